@@ -1,0 +1,11 @@
+#pragma once
+// The informative-pricing display kvx-host answers with: the itinerary, a deterministic
+// fare worked out from the great-circle distances of the route, taxes and a total.
+#include "AirportDirectory.h"
+#include "CommandGrammar.h"
+
+namespace kvx {
+
+[[nodiscard]] QString renderFareDisplay(const ParsedCommand& command, const AirportDirectory& directory);
+
+} // namespace kvx

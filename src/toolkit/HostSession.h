@@ -1,0 +1,36 @@
+#pragma once
+// Client of the agent's terminal session (kvx-host or a real one) on the per-user local
+// socket. Every call is synchronous with timeouts, so a dead or hung session becomes a
+// ComponentError, never a frozen window. docs/session-protocol.md describes the wire.
+#include <QString>
+#include <memory>
+
+class QLocalSocket;
+
+namespace kvx {
+
+class HostSession {
+public:
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Connects to the session; throws ComponentError with a number outside the component
+    // range (so start-up reports a missing session) when none answers.
+    [[nodiscard]] static std::unique_ptr<HostSession> Create();
+
+    // Sends one command line and returns the host's answer. Refuses a line holding a
+    // control character; throws ComponentError when the session closes, goes silent or
+    // answers with a malformed frame.
+    QString SendCommand(const QString& line);
+
+    // Timeouts in milliseconds (defaults: connect 2000, answer 10000).
+    static void setTimeouts(int connectMs, int answerMs);
+
+private:
+    HostSession();
+    void connectToSession();
+    std::unique_ptr<QLocalSocket> m_socket;
+};
+
+} // namespace kvx

@@ -1,0 +1,37 @@
+#pragma once
+// The office-profile query and the parsing of the host's answer to it.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace kvx {
+
+class ProfileRecord {
+public:
+    // The field stored under `key` (a text), as a variant holding text; an unknown key
+    // gives an invalid variant.
+    [[nodiscard]] QVariant Item(const QVariant& key) const;
+    void setItem(const QString& key, const QString& value);
+
+private:
+    QHash<QString, QString> m_fields;
+};
+
+class OfficeProfile {
+public:
+    // The host command asking for the terminal's office profile.
+    [[nodiscard]] QString BuildQuery(const ProfileRecord& record) const;
+    // Parses the answer; throws ComponentError when it is malformed or its office
+    // identifier does not begin with three letters.
+    [[nodiscard]] ProfileRecord ParseResponse(const QString& response) const;
+};
+
+class ProfileGlobals {
+public:
+    [[nodiscard]] static ProfileGlobals& instance();
+    [[nodiscard]] QString FieldText(const QVariant& field) const;
+};
+
+inline const QString OfficeIdKey = QStringLiteral("strKeyOfficeID");
+
+} // namespace kvx

@@ -1,0 +1,15 @@
+#pragma once
+// Where the per-user session and instance sockets live: $XDG_RUNTIME_DIR/kvx, or a
+// private /tmp/kvx-<uid> when that variable is unset.
+#include <QString>
+
+namespace kvx::SessionPaths {
+
+// The folder, created with mode 0700 if missing; throws ComponentError when it cannot be
+// made or is owned by another user.
+[[nodiscard]] QString runtimeFolder();
+[[nodiscard]] QString sessionSocket();    // <folder>/pellam.sock
+[[nodiscard]] QString instanceSocket();   // <folder>/kvx-instance.sock
+[[nodiscard]] QString instanceLock();     // <folder>/kvx-instance.lock
+
+} // namespace kvx::SessionPaths

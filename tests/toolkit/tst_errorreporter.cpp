@@ -1,0 +1,103 @@
+#include "ErrorDefinitions.h"
+#include "ErrorReporter.h"
+#include "AppInfo.h"
+#include "RecordingDesktop.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace kvx;
+
+class TestErrorReporter : public QObject {
+    Q_OBJECT
+    ErrorReporter& reporter() { return ErrorDefinitions::Reporter(); }
+
+    // A procedure following the handler convention around `body`.
+    template <typename F> void conventional(F body)
+    {
+        try {
+            body();
+        } catch (...) {
+            reporter().PassOn(err::General, err::GeneralText);
+        }
+    }
+
+private Q_SLOTS:
+    void pendingOnlyWhileHandlingAReportedError()
+    {
+        QCOMPARE(reporter().PendingError(), 0u);
+        try {
+            reporter().RaiseError(err::Airline, "src", "desc");
+        } catch (...) {
+            QCOMPARE(reporter().PendingError(), err::Airline);
+        }
+        try {
+            throw std::runtime_error("other");
+        } catch (...) {
+            QCOMPARE(reporter().PendingError(), 0u);
+        }
+    }
+
+    void conventionPassesAPendingErrorOnUnchanged()
+    {
+        try {
+            conventional([&] { reporter().RaiseError(err::Date, err::DateFormatSource, err::DateDigitsText); });
+            QFAIL("no error");
+        } catch (const KvxError& e) {
+            QCOMPARE(e.number, err::Date);
+            QCOMPARE(e.source, err::DateFormatSource);
+            QCOMPARE(e.description, err::DateDigitsText);
+        }
+    }
+
+    void conventionReplacesAnythingElseKeepingTheCause()
+    {
+        try {
+            conventional([] { throw ComponentError(0x80004005u, "The session closed."); });
+            QFAIL("no error");
+        } catch (const KvxError& e) {
+            QCOMPARE(e.number, err::General);
+            QCOMPARE(e.source, AppInfo::exeName());
+            QCOMPARE(e.description, err::GeneralText);
+            QCOMPARE(e.detail, QStringLiteral("The session closed."));
+        }
+    }
+
+    void showErrorPresentsThePendingErrorInACriticalBox()
+    {
+        test::RecordingDesktop desktop;
+        try {
+            reporter().RaiseError(err::CommandTooLong, "kvx", err::CommandTooLongText);
+        } catch (...) {
+            reporter().ShowError();
+        }
+        QCOMPARE(desktop.boxes.size(), 1);
+        QCOMPARE(desktop.boxes[0].icon, Desktop::Icon::Critical);
+        QCOMPARE(desktop.boxes[0].title, AppInfo::title());
+        QCOMPARE(desktop.boxes[0].text, err::CommandTooLongText);
+        QVERIFY(desktop.boxes[0].detail.contains("0x80040007"));
+        QVERIFY(desktop.boxes[0].detail.contains("kvx"));
+    }
+
+    void componentNumberRange_data()
+    {
+        QTest::addColumn<quint32>("number");
+        QTest::addColumn<bool>("component");
+        QTest::newRow("base itself") << 0x80040000u << false;
+        QTest::newRow("just above base") << 0x80040001u << true;
+        QTest::newRow("minus one") << 0xFFFFFFFFu << true;
+        QTest::newRow("zero") << 0u << false;
+        QTest::newRow("below base") << 0x80004005u << false;
+        QTest::newRow("positive") << 5u << false;
+    }
+    void componentNumberRange()
+    {
+        QFETCH(quint32, number);
+        QFETCH(bool, component);
+        QCOMPARE(err::isComponentNumber(number), component);
+    }
+};
+
+KVX_TEST_MAIN(TestErrorReporter)
+#include "tst_errorreporter.moc"
