@@ -16,19 +16,6 @@ namespace {
 constexpr int ProbeTimeoutMs = 2000;
 const QString AnswerTooLong = QStringLiteral("INVALID FORMAT - ANSWER TOO LONG");
 
-// Only a refused or vanished socket counts as stale: a session that is merely slow to
-// accept is still alive and must not be taken over.
-bool sessionAnswers(const QString& path)
-{
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(ProbeTimeoutMs)) {
-        probe.abort();
-        return true;
-    }
-    return probe.error() != QLocalSocket::ConnectionRefusedError && probe.error() != QLocalSocket::ServerNotFoundError;
-}
-
 // The uid of the process at the other end, or -1 when the system does not tell.
 qint64 peerUid(const QLocalSocket& socket)
 {
@@ -70,7 +57,7 @@ bool HostServer::listen(const QString& path)
     if (::lstat(native.constData(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode))
             return failListen(QStringLiteral("%1 exists and is not a socket; it is left alone.").arg(path));
-        if (sessionAnswers(path))
+        if (sessionListens(path))
             return failListen(QStringLiteral("A session is already listening at %1; it is left running.").arg(path));
         if (!QLocalServer::removeServer(path))
             return failListen(QStringLiteral("Cannot remove the stale socket %1.").arg(path));
@@ -91,6 +78,18 @@ bool HostServer::listen(const QString& path)
 }
 
 bool HostServer::isListening() const { return m_server && m_server->isListening(); }
+
+bool HostServer::sessionListens(const QString& path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(ProbeTimeoutMs)) {
+        probe.abort();
+        return true;
+    }
+    // A session that is merely slow to accept is still alive and must not be taken over.
+    return probe.error() != QLocalSocket::ConnectionRefusedError && probe.error() != QLocalSocket::ServerNotFoundError;
+}
 
 void HostServer::close()
 {

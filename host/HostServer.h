@@ -29,6 +29,9 @@ public:
     void close();
 
     [[nodiscard]] bool isListening() const;
+    // True when a session accepts connections at `path` (or is too busy to say no):
+    // only a refused or missing socket counts as no session.
+    [[nodiscard]] static bool sessionListens(const QString& path);
     [[nodiscard]] QString socketPath() const { return m_path; }
     [[nodiscard]] QString errorString() const { return m_error; }
 

@@ -26,14 +26,17 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption office(QStringLiteral("office"),
-                                    QStringLiteral("Office identifier the profile query answers."),
+                                    QStringLiteral("Office identifier the profile query answers (default OSLKV0100)."),
                                     QStringLiteral("ID"), QStringLiteral("OSLKV0100"));
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Append one JSON line per request to FILE."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption socket(QStringLiteral("socket"),
                                     QStringLiteral("Listen at PATH instead of the per-user session socket."),
                                     QStringLiteral("PATH"));
-    parser.addOptions({office, log, socket});
+    const QCommandLineOption ping(QStringLiteral("ping"),
+                                  QStringLiteral("Only tell whether a session listens at the socket: exit 0 if one does, "
+                                                 "1 if not. Starts nothing."));
+    parser.addOptions({office, log, socket, ping});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -56,6 +59,13 @@ int main(int argc, char** argv)
         } catch (const ComponentError& error) {
             return fail(error.description);
         }
+    }
+
+    if (parser.isSet(ping)) {
+        if (!HostServer::sessionListens(path))
+            return fail(QStringLiteral("no session listens at %1.").arg(path));
+        out << "kvx-host: a session listens at " << path << Qt::endl;
+        return 0;
     }
 
     HostServer server(officeId);

@@ -90,7 +90,7 @@ QString HostSession::SendCommand(const QString& line)
         if (isRefusedCharacter(ch))
             throw ComponentError(err::SessionFailure,
                                  QStringLiteral("The command holds the control character U+%1; nothing was sent.")
-                                     .arg(ch.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+                                     .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0')));
     }
     const std::optional<QByteArray> frame = encodeFrame(line);
     if (!frame)

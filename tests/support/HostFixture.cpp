@@ -23,6 +23,8 @@ void HostFixture::start()
     QString error;
     m_thread.run([&] {
         auto server = std::make_unique<HostServer>(m_officeId);
+        QObject::connect(server.get(), &HostServer::notice, server.get(),
+                         [](const QString& text) { qInfo("kvx-host: %s", qPrintable(text)); });
         if (!server->setLogFile(logPath()) || !server->listen(m_socketPath))
             error = server->errorString();
         else
