@@ -38,6 +38,18 @@ const QStringList frmKVX::DiscountEntries{
 namespace {
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
 
+// The designed face, or the closest one with the same metrics where it is missing.
+QFont dialogFont(bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Nimbus Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
 template <typename W> W* place(W* widget, const ControlSpec& spec)
 {
     widget->setObjectName(QLatin1String(spec.name));
@@ -56,10 +68,7 @@ frmKVX::frmKVX(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmKVX"));
     setWindowTitle(Caption);
-    QFont base(QStringLiteral("MS Sans Serif"));
-    base.setStyleHint(QFont::SansSerif);
-    base.setPointSizeF(8.25);
-    setFont(base);
+    setFont(dialogFont(false));
     setFixedHeight(px(ClientHeight));
     setupLabels();
     setupGrid();
@@ -95,11 +104,7 @@ void frmKVX::setupGrid()
 {
     txtOrigin = place(new TextBox(this), Origin);
     txtOrigin->setLimit(CodeLimit);
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setStyleHint(QFont::SansSerif);
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    txtOrigin->setFont(bold);
+    txtOrigin->setFont(dialogFont(true));
     txtOrigin->setBackground(Yellow);
 
     for (Row r : AllRows) {
