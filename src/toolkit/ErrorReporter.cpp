@@ -33,9 +33,10 @@ std::unique_ptr<ErrorReporter>& instance()
 
 } // namespace
 
-void ErrorReporter::RaiseError(quint32 number, const QString& source, const QString& description)
+void ErrorReporter::RaiseError(quint32 number, const QString& source, const QString& description,
+                               const QString& detail)
 {
-    throw KvxError(number, source, description);
+    throw KvxError(number, source, description, detail);
 }
 
 void ErrorReporter::RaiseError()

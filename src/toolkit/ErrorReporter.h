@@ -31,7 +31,8 @@ struct ComponentError : std::runtime_error {
 
 class ErrorReporter {
 public:
-    [[noreturn]] void RaiseError(quint32 number, const QString& source, const QString& description);
+    [[noreturn]] void RaiseError(quint32 number, const QString& source, const QString& description,
+                                const QString& detail = {});
     // Raises the pending error again, unchanged; outside a handler of a KvxError this is
     // the general error.
     [[noreturn]] void RaiseError();

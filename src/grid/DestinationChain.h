@@ -1,0 +1,32 @@
+#pragma once
+// The origin and the eleven destinations: a destination opens when the point before it
+// is complete, and completing one opens its segment, shows the next column and widens
+// the window.
+namespace kvx {
+
+class frmKVX;
+
+class DestinationChain {
+public:
+    explicit DestinationChain(frmKVX& form);
+    void attach();
+
+    void txtOrigin_Change();
+    void txtDest_Change(int k);
+    void txtOrigin_GotFocus();
+    void txtDest_GotFocus(int k);
+
+    static const char* const Hint;
+
+private:
+    void openSegment(int k);      // destination k became complete
+    void closeSegment(int k);     // destination k is not complete
+    void applyLastColumn();
+    void colourDestinationZero();
+    void colourDateRow();
+    void applyWindowWidth();
+
+    frmKVX& f;
+};
+
+} // namespace kvx

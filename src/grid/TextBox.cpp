@@ -1,0 +1,149 @@
+#include "TextBox.h"
+
+#include "Desktop.h"
+#include "EventGuard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace kvx {
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_onChange)
+            EventGuard::run(m_onChange);
+    });
+}
+
+void TextBox::setFocusReactions(Reaction gained, Reaction lost)
+{
+    m_onFocusIn = std::move(gained);
+    m_onFocusOut = std::move(lost);
+}
+
+void TextBox::setBackground(const QColor& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colour);
+    setPalette(p);
+}
+
+QColor TextBox::background() const { return palette().color(QPalette::Base); }
+
+void TextBox::setBold(bool bold)
+{
+    if (font().bold() == bold)
+        return;
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+void TextBox::focusWithSelection(int length)
+{
+    setFocus();
+    if (length > 0 && !text().isEmpty())
+        setSelection(0, std::min<int>(length, text().size()));
+    else
+        setCursorPosition(0);
+}
+
+QChar TextBox::upperCased(QChar c)
+{
+    // One character to one character; a letter whose upper case is longer stays as typed.
+    const QString upper = QString(c).toUpper();
+    return upper.size() == 1 ? upper.front() : c;
+}
+
+void TextBox::typeText(const QString& text)
+{
+    for (QChar c : text)
+        typeCharacter(c);
+}
+
+void TextBox::typeCharacter(QChar typed)
+{
+    std::optional<QChar> c = upperCased(typed);
+    if (m_onCharacter)
+        c = m_onCharacter(*c);
+    if (!c) {
+        Desktop::current().beep();
+        return;
+    }
+    if (text().size() - selectedText().size() >= m_limit)
+        return;
+    insert(QString(*c));
+}
+
+void TextBox::pasteFiltered()
+{
+    if (isReadOnly())
+        return;
+    typeText(QApplication::clipboard()->text());
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        return;
+    }
+    const QString text = event->text();
+    const bool printable = text.size() == 1 && text.front().isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && !isReadOnly()) {
+        typeCharacter(text.front());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::focusInEvent(QFocusEvent* event)
+{
+    // Gaining the focus neither selects the text nor moves the caret.
+    const int caret = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectedText().size();
+    QLineEdit::focusInEvent(event);
+    if (start >= 0)
+        setSelection(start, length);
+    else
+        setCursorPosition(caret);
+    if (m_onFocusIn)
+        EventGuard::run(m_onFocusIn);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_onFocusOut)
+        EventGuard::run(m_onFocusOut);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TextBox::pasteFiltered);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle-button paste of the selection would bypass the character hook.
+    if (event->button() == Qt::MiddleButton)
+        return;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+} // namespace kvx

@@ -1,0 +1,34 @@
+#pragma once
+// One window per user session: the first instance holds a lock file and listens on a
+// local socket beside it; a later start asks it to come to the front instead.
+#include <QObject>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace kvx {
+
+class InstanceGuard : public QObject {
+    Q_OBJECT
+public:
+    enum class Result { First, OtherActivated, OtherUnreachable };
+
+    explicit InstanceGuard(QObject* parent = nullptr);
+    ~InstanceGuard() override;
+
+    // Takes the lock, or asks the instance holding it to come to the front.
+    [[nodiscard]] Result acquire();
+
+Q_SIGNALS:
+    void activationRequested();
+
+private:
+    void listen();
+    [[nodiscard]] static bool askOtherToActivate();
+
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace kvx

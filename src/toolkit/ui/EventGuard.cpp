@@ -1,0 +1,27 @@
+#include "EventGuard.h"
+
+#include "ErrorReporter.h"
+
+namespace kvx::EventGuard {
+namespace {
+int depth = 0;
+}
+
+Scope::Scope() { ++depth; }
+Scope::~Scope() { --depth; }
+
+void run(const std::function<void()>& reaction)
+{
+    if (depth > 0) {
+        reaction();
+        return;
+    }
+    Scope scope;
+    try {
+        reaction();
+    } catch (...) {
+        ErrorDefinitions::Reporter().ShowError();
+    }
+}
+
+} // namespace kvx::EventGuard

@@ -1,0 +1,20 @@
+#pragma once
+// Errors never cross the event loop: the outermost reaction of an event presents whatever
+// its nested reactions let through; nested reactions let errors pass to their caller, so
+// the load and OK sequences handle them as their own.
+#include <functional>
+
+namespace kvx::EventGuard {
+
+void run(const std::function<void()>& reaction);
+
+// Marks code that handles the errors of the reactions it triggers itself.
+class Scope {
+public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+} // namespace kvx::EventGuard

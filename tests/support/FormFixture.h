@@ -1,0 +1,35 @@
+#pragma once
+// The main window, loaded as at start-up, shown and active, with beeps and message boxes
+// recorded. Start a session (HostFixture) first when the test needs one.
+#include "RecordingDesktop.h"
+#include "TextBox.h"
+#include "frmKVX.h"
+
+#include <QTest>
+#include <memory>
+
+namespace kvx::test {
+
+class FormFixture {
+public:
+    FormFixture();
+    ~FormFixture();
+
+    // Runs the start-up; true when the window stayed loaded and became active.
+    bool load();
+    [[nodiscard]] frmKVX& form() { return *m_form; }
+    frmKVX* operator->() { return m_form.get(); }
+
+    // Types `keys` into the box that has the focus, as a person would.
+    void type(const QString& keys);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    [[nodiscard]] QWidget* focused() const;
+    [[nodiscard]] QString focusedName() const;
+
+    RecordingDesktop desktop;
+
+private:
+    std::unique_ptr<frmKVX> m_form;
+};
+
+} // namespace kvx::test
