@@ -116,9 +116,6 @@ void HostServer::acceptClients()
         m_clients.emplace(socket, FrameDecoder());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readClient(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropClient(socket); });
-        // Bytes may have come with the connection, before readyRead was connected.
-        if (socket->bytesAvailable() > 0)
-            readClient(socket);
     }
 }
 

@@ -40,7 +40,10 @@ QString buildLookupQuery(const QString& text) { return QueryPrefix + text.trimme
 
 bool isLookupQuery(const QString& line) { return line.startsWith(QueryPrefix); }
 
-QString lookupQueryText(const QString& line) { return isLookupQuery(line) ? line.mid(QueryPrefix.size()).trimmed() : QString(); }
+QString lookupQueryText(const QString& line)
+{
+    return isLookupQuery(line) ? line.mid(QueryPrefix.size()).trimmed() : QString();
+}
 
 QString renderLookupAnswer(const QList<LookupEntry>& entries)
 {

@@ -1,14 +1,21 @@
+#include "AirportDirectory.h"
+#include "CityLookup.h"
+#include "CommandGrammar.h"
+#include "FareDisplay.h"
 #include "HostFixture.h"
 #include "HostServer.h"
 #include "HostSession.h"
 #include "OfficeProfile.h"
 #include "RawClient.h"
 #include "SessionPaths.h"
+#include "SessionProvider.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <QtEndian>
 
@@ -40,6 +47,80 @@ class TestHostServer : public QObject {
 
 private Q_SLOTS:
     void cleanup() { QFile::remove(path()); }
+
+    // The log entry shows the request as the host understood it.
+    void pricingCommandIsAnsweredAndLogged_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("fields");
+        QTest::newRow("one leg with options")
+            << "FQIOSL-LON/01SEP/ALH/CC/SOSL/TCPH/DCH"
+            << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"","date":"01SEP","air":"LH","class":"C","gr":""}],)"
+                          R"("sales":"OSL","ticket":"CPH","discount":"CH","mirror":false})");
+        QTest::newRow("indicators, routing and a Korvales discount")
+            << "FQIOSL-LON.1B/01SEP/ASK-PAR.2/04SEP/GEH/D,U"
+            << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"1B","date":"01SEP","air":"SK","class":"","gr":""},)"
+                          R"({"dest":"PAR","ind":"2","date":"04SEP","air":"","class":"","gr":"EH"}],)"
+                          R"("sales":"","ticket":"","discount":",U","mirror":false})");
+        QTest::newRow("mirror return")
+            << "FQIOSL-LON/01SEP/ALH/CC/R-OSL/ALH/CC"
+            << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"","date":"01SEP","air":"LH","class":"C","gr":""},)"
+                          R"({"dest":"OSL","ind":"","date":"","air":"LH","class":"C","gr":""}],)"
+                          R"("sales":"","ticket":"","discount":"","mirror":true})");
+    }
+    void pricingCommandIsAnsweredAndLogged()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, fields);
+        test::HostFixture host;
+        const QString answer = HostSession::Create()->SendCommand(command);
+        QCOMPARE(answer, renderFareDisplay(*parseCommand(command), AirportDirectory::builtIn()));
+
+        const QList<QJsonObject> entries = host.entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0]["kind"].toString(), QStringLiteral("pricing"));
+        QCOMPARE(entries[0]["command"].toString(), command);
+        QCOMPARE(entries[0]["answer"].toString(), answer);
+        QCOMPARE(entries[0]["fields"].toObject(), QJsonDocument::fromJson(fields).object());
+    }
+
+    void brokenPricingCommandGetsItsReason()
+    {
+        test::HostFixture host;
+        const QString command = QStringLiteral("FQIOSL-LON/1SEP");
+        QString reason;
+        QVERIFY(!parseCommand(command, &reason));
+        QCOMPARE(HostSession::Create()->SendCommand(command), "INVALID FORMAT - " + reason);
+        const QJsonObject entry = host.entries().value(0);
+        QCOMPARE(entry["kind"].toString(), QStringLiteral("pricing"));
+        QCOMPARE(entry["error"].toString(), reason);
+        QVERIFY(!entry.contains("fields"));
+    }
+
+    void lookupIsAnsweredFromTheDirectory_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("firstLine");   // empty: no match
+        QTest::newRow("city name") << "oslo" << "OSL  Oslo Airport, Gardermoen, Oslo, NO";
+        QTest::newRow("code") << "BGO" << "BGO  Bergen Airport, Flesland, Bergen, NO";
+        QTest::newRow("no match") << "QQQQXZ" << "";
+    }
+    void lookupIsAnsweredFromTheDirectory()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, firstLine);
+        test::HostFixture host;
+        const QList<LookupEntry> entries =
+            parseLookupAnswer(SessionProvider().GetSession()->SendCommand(buildLookupQuery(text)));
+        QCOMPARE(entries.isEmpty(), firstLine.isEmpty());
+        if (!entries.isEmpty())
+            QCOMPARE(entries.first().line(), firstLine);
+        QCOMPARE(entries.size(), AirportDirectory::builtIn().search(text, 50).size());
+
+        const QJsonObject entry = host.entries().value(0);
+        QCOMPARE(entry["kind"].toString(), QStringLiteral("encode"));
+        QCOMPARE(entry["fields"].toObject()["text"].toString(), text.toUpper());
+    }
 
     void unknownCommandGetsAHostErrorLine()
     {
