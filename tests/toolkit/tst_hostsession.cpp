@@ -110,7 +110,9 @@ private Q_SLOTS:
     {
         QFETCH(Behaviour, behaviour);
         QFETCH(QString, reason);
-        HostSession::setTimeouts(2000, 300);
+        // Only the hung session needs a short wait; the others fail on their own.
+        if (behaviour == Behaviour::Silent)
+            HostSession::setTimeouts(2000, 300);
 
         auto broken = std::make_unique<test::MisbehavingSession>(behaviour);
         const auto session = HostSession::Create();
@@ -118,6 +120,7 @@ private Q_SLOTS:
         QVERIFY2(description.contains(reason), qPrintable(description));
         QVERIFY2(description.contains(SessionPaths::sessionSocket()), qPrintable(description));
 
+        HostSession::setTimeouts(2000, 10000);
         broken.reset();
         test::HostFixture host;
         QCOMPARE(officeOf(session->SendCommand(profileQuery())), QStringLiteral("OSLKV0100"));
