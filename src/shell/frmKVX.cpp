@@ -8,6 +8,7 @@
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "EventGuard.h"
+#include "GridNavigation.h"
 #include "InstanceGuard.h"
 #include "OfficeProfile.h"
 #include "PricingOptions.h"
@@ -64,7 +65,8 @@ frmKVX::frmKVX(QWidget* parent)
       m_dates(std::make_unique<DateIndicatorRows>(*this)),
       m_codes(std::make_unique<SegmentCodeRows>(*this)),
       m_routing(std::make_unique<RoutingRow>(*this)),
-      m_options(std::make_unique<PricingOptions>(*this))
+      m_options(std::make_unique<PricingOptions>(*this)),
+      m_navigation(std::make_unique<GridNavigation>(*this))
 {
     setObjectName(QStringLiteral("frmKVX"));
     setWindowTitle(Caption);
@@ -238,6 +240,8 @@ bool frmKVX::eventFilter(QObject* watched, QEvent* event)
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        EventGuard::run([&] { m_navigation->keyPreview(watched, *static_cast<QKeyEvent*>(event)); });
     return QDialog::eventFilter(watched, event);
 }
 
