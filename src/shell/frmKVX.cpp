@@ -1,6 +1,7 @@
 #include "frmKVX.h"
 
 #include "AppInfo.h"
+#include "ClearSequence.h"
 #include "CreatePellamXSession.h"
 #include "DateIndicatorRows.h"
 #include "Desktop.h"
@@ -66,7 +67,8 @@ frmKVX::frmKVX(QWidget* parent)
       m_codes(std::make_unique<SegmentCodeRows>(*this)),
       m_routing(std::make_unique<RoutingRow>(*this)),
       m_options(std::make_unique<PricingOptions>(*this)),
-      m_navigation(std::make_unique<GridNavigation>(*this))
+      m_navigation(std::make_unique<GridNavigation>(*this)),
+      m_clear(std::make_unique<ClearSequence>(*this))
 {
     setObjectName(QStringLiteral("frmKVX"));
     setWindowTitle(Caption);
@@ -84,6 +86,7 @@ frmKVX::frmKVX(QWidget* parent)
     m_codes->attach();
     m_routing->attach();
     m_options->attach();
+    m_clear->attach();
     setWindowWidth(widthFor(4));
 }
 

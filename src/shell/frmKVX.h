@@ -24,6 +24,7 @@ class SegmentCodeRows;
 class RoutingRow;
 class PricingOptions;
 class GridNavigation;
+class ClearSequence;
 class InstanceGuard;
 
 using Column = std::array<TextBox*, ColumnCount>;
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<RoutingRow> m_routing;
     std::unique_ptr<PricingOptions> m_options;
     std::unique_ptr<GridNavigation> m_navigation;
+    std::unique_ptr<ClearSequence> m_clear;
     std::unique_ptr<InstanceGuard> m_guard;
     int m_widthTwips = 0;
     int m_frameLeftTwips = 0;
