@@ -1,9 +1,10 @@
 #pragma once
 // The program's help: one window beside the main window, made on the first request and
 // brought to the front by every later one. It never blocks the window it was asked from.
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 
-class QDialog;
 class QTextBrowser;
 class QWidget;
 
@@ -27,7 +28,7 @@ public:
 
 private:
     QWidget* m_owner;
-    QDialog* m_window = nullptr;
+    QPointer<QDialog> m_window;   // also a child of the owner, which may delete it first
     QTextBrowser* m_text = nullptr;
 };
 
