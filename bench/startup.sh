@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up of kvx against the floor: times, alternating in one run, (a) kvx from process
+# start until its window is shown with the focus placed and the office identifier fetched
+# (kvx --quit-when-ready), and (b) bare_dialog, an empty QDialog of the same size that
+# quits when shown. Both run on the offscreen platform against a live kvx-host in private
+# folders. Prints the medians of wall time and peak memory (max RSS) and the ratios a/b.
+# Usage: bench/startup.sh [runs, default 15] [build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-15}
+bin=${2:-build}/bin
+for program in kvx kvx-host bare_dialog; do
+  [ -x "$bin/$program" ] || { echo "startup.sh: $bin/$program is missing; run scripts/build first" >&2; exit 1; }
+done
+[ -x /usr/bin/time ] || { echo "startup.sh: /usr/bin/time is missing; run scripts/install-deps" >&2; exit 1; }
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME"
+
+"$bin/kvx-host" --log "$work/host-log.jsonl" >"$work/host.out" 2>&1 &
+host=$!
+trap 'kill "$host" 2>/dev/null; wait "$host" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do "$bin/kvx-host" --ping >/dev/null 2>&1 && break; sleep 0.05; done
+"$bin/kvx-host" --ping >/dev/null
+
+# One timed run: appends "<microseconds> <max RSS in KiB>" to file $1.
+measure() {
+  local out=$1 start end
+  shift
+  start=$(date +%s%N)
+  if ! timeout 30 /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/stderr"; then
+    echo "startup.sh: $* failed:" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+  end=$(date +%s%N)
+  echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss")" >>"$out"
+}
+
+# A first, untimed run of each fills the page cache.
+measure /dev/null "$bin/kvx" --quit-when-ready
+measure /dev/null "$bin/bare_dialog"
+for _ in $(seq "$runs"); do
+  measure "$work/kvx" "$bin/kvx" --quit-when-ready
+  measure "$work/bare" "$bin/bare_dialog"
+done
+
+# Every kvx run fetched the office identifier from the session.
+profiles=$(grep -c '"kind":"profile"' "$work/host-log.jsonl" || true)
+if [ "$profiles" -ne $((runs + 1)) ]; then
+  echo "startup.sh: kvx asked for the office profile $profiles times in $((runs + 1)) runs" >&2
+  exit 1
+fi
+
+median() { # column $1 of file $2
+  cut -d' ' -f"$1" "$2" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+kvx_time=$(median 1 "$work/kvx"); bare_time=$(median 1 "$work/bare")
+kvx_rss=$(median 2 "$work/kvx"); bare_rss=$(median 2 "$work/bare")
+awk -v runs="$runs" -v kt="$kvx_time" -v bt="$bare_time" -v km="$kvx_rss" -v bm="$bare_rss" 'BEGIN {
+  printf "%d runs each, medians        kvx   bare_dialog   kvx/bare\n", runs
+  printf "start-up to ready (ms)  %9.1f  %12.1f  %9.2f\n", kt / 1000, bt / 1000, kt / bt
+  printf "peak memory (MiB)       %9.1f  %12.1f  %9.2f\n", km / 1024, bm / 1024, km / bm
+}'
