@@ -5,6 +5,7 @@
 #include "DateIndicatorRows.h"
 #include "Desktop.h"
 #include "DestinationChain.h"
+#include "DialogFont.h"
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "EventGuard.h"
@@ -37,18 +38,6 @@ const QStringList frmKVX::DiscountEntries{
 
 namespace {
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
-
-// The designed face, or the closest one with the same metrics where it is missing.
-QFont dialogFont(bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Nimbus Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename W> W* place(W* widget, const ControlSpec& spec)
 {
