@@ -10,12 +10,14 @@
 #include "ErrorReporter.h"
 #include "EventGuard.h"
 #include "InstanceGuard.h"
+#include "MainWindowTarget.h"
 #include "OfficeProfile.h"
 #include "PricingOptions.h"
 #include "RoutingRow.h"
 #include "SegmentCodeRows.h"
 #include "TextBox.h"
 #include "VestrelInput.h"
+#include "frmEncDec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -153,6 +155,7 @@ void frmKVX::setupButtons()
     }
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
+    connect(CmdEncDec, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdEncDec_Click(); }); });
 }
 
 void frmKVX::setupCheckBoxHints()
@@ -360,6 +363,20 @@ void frmKVX::Form_Unload()
 }
 
 void frmKVX::CmdCancel_Click() { Form_Unload(); }
+
+void frmKVX::CmdEncDec_Click()
+{
+    {
+        MainWindowTarget target(*this);
+        frmEncDec dialog(target, this);
+        dialog.FormInit();
+    }
+    // Before any code box has lost the focus there is no box to return to: the origin
+    // is where a request starts.
+    (txtCurrentField ? txtCurrentField : txtOrigin)->setText(strEncode);
+    activateWindow();
+    Form_Activate();
+}
 
 void frmKVX::reject() { CmdCancel->click(); }
 
