@@ -267,4 +267,11 @@ void EncodeDecode::mouseReleaseEvent(QMouseEvent* event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
+void EncodeDecode::hideEvent(QHideEvent* event)
+{
+    // The list is a window of its own: hiding the control's window would leave it open.
+    closeList();
+    QLineEdit::hideEvent(event);
+}
+
 } // namespace kvx
