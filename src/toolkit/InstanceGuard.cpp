@@ -1,16 +1,16 @@
 #include "InstanceGuard.h"
 
+#include "LocalListener.h"
+#include "LocalSocket.h"
 #include "SessionPaths.h"
 
 #include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
 
 namespace kvx {
 namespace {
-const QByteArray Activate = "activate\n";
+const QByteArray Activate = "activate";
 const QByteArray Done = "ok\n";
 constexpr int ReachMs = 3000;
 } // namespace
@@ -33,25 +33,14 @@ InstanceGuard::Result InstanceGuard::acquire()
 
 void InstanceGuard::listen()
 {
-    const QString path = SessionPaths::instanceSocket();
-    QLocalServer::removeServer(path);   // we hold the lock, so a socket file there is stale
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->listen(path);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-                if (!peer->canReadLine())
-                    return;
-                if (peer->readLine(64) == Activate) {
-                    Q_EMIT activationRequested();
-                    peer->write(Done);
-                }
-                peer->disconnectFromServer();
-            });
-        }
+    // We hold the lock, so a socket file there is stale.
+    m_listener = std::make_unique<LocalListener>([this](const QByteArray& line) {
+        if (line != Activate)
+            return QByteArray();
+        Q_EMIT activationRequested();
+        return Done;
     });
+    (void)m_listener->listen(SessionPaths::instanceSocket());
 }
 
 bool InstanceGuard::askOtherToActivate()
@@ -59,14 +48,14 @@ bool InstanceGuard::askOtherToActivate()
     // The first instance may hold the lock a moment before it listens.
     const QDeadlineTimer deadline(ReachMs);
     while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(SessionPaths::instanceSocket());
-        if (socket.waitForConnected(500)) {
-            socket.write(Activate);
-            socket.waitForBytesWritten(500);
-            while (!socket.canReadLine() && socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
+        LocalSocket socket;
+        if (socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(500))) {
+            QByteArray reply;
+            if (!socket.write(Activate + '\n', QDeadlineTimer(500)))
+                return false;
+            while (!reply.contains('\n') && socket.read(reply, deadline))
                 ;
-            return socket.readLine(64) == Done;
+            return reply == Done;
         }
         QThread::msleep(100);
     }
