@@ -67,4 +67,22 @@ QList<TypingRun> typingRuns(const PricingRequest& request)
             {QStringLiteral("txtClass(0)"), classes.toLower()}};
 }
 
+QStringList assignments(const PricingRequest& request)
+{
+    QStringList list{QStringLiteral("txtOrigin=") + request.origin};
+    const auto row = [&](const char* name, QString PricingSegment::*field) {
+        for (int k = 0; k < ColumnCount; ++k)
+            list.append(QStringLiteral("%1(%2)=%3").arg(QLatin1String(name)).arg(k).arg(request.segments[k].*field));
+    };
+    row("txtDest", &PricingSegment::dest);
+    row("txtInd", &PricingSegment::ind);
+    row("txtDate", &PricingSegment::date);
+    row("txtAir", &PricingSegment::air);
+    row("txtClass", &PricingSegment::cls);
+    row("txtGlobalRouting", &PricingSegment::gr);
+    list << QStringLiteral("txtSales=") + request.sales << QStringLiteral("txtTicket=") + request.ticket
+         << QStringLiteral("cboDisc=") + request.discount;
+    return list;
+}
+
 } // namespace kvx::bench

@@ -4,6 +4,7 @@
 #include "PricingRequest.h"
 
 #include <QList>
+#include <QStringList>
 #include <utility>
 
 namespace kvx {
@@ -20,5 +21,9 @@ void fill(PricingInput& input, const PricingRequest& request = fullRequest());
 // then the dates, airlines and classes row by row).
 using TypingRun = std::pair<QString, QString>;   // object name of the first box, keys
 [[nodiscard]] QList<TypingRun> typingRuns(const PricingRequest& request = fullRequest());
+
+// The request as assignments to the window's boxes ("txtDest(3)=AMS"), row by row from the
+// destinations on; "cboDisc" names the discount's edit area.
+[[nodiscard]] QStringList assignments(const PricingRequest& request = fullRequest());
 
 } // namespace kvx::bench
