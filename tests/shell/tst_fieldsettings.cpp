@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -223,7 +224,9 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotSavedText);
         QVERIFY2(fx.desktop.boxes.first().detail.contains(file), qPrintable(fx.desktop.boxes.first().detail));
         QVERIFY(!fx->isUnloaded());
+        QVERIFY(fx->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
+        QCOMPARE(QApplication::activeWindow(), &fx.form());
         QCOMPARE(test::boxStates(fx.form()), before);
     }
 };
