@@ -4,6 +4,7 @@
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "TextBox.h"
+#include "frmKVX.h"
 
 #include <QComboBox>
 #include <algorithm>

@@ -2,12 +2,14 @@
 // The checks OK runs before anything is sent. Each one stops at the first fault it finds:
 // it focuses the offending box where there is one, then raises the fault through the
 // error reporter.
-#include "frmKVX.h"
-
+#include <QString>
 #include <functional>
 #include <span>
 
 namespace kvx {
+
+class frmKVX;
+class TextBox;
 
 class Validation {
 public:

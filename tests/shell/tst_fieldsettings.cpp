@@ -1,8 +1,8 @@
 #include "AppInfo.h"
 #include "ErrorDefinitions.h"
+#include "FieldStore.h"
 #include "FormFixture.h"
 #include "RequestFields.h"
-#include "SettingsKeys.h"
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
 
@@ -12,26 +12,19 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSettings>
 
 using namespace kvx;
 using kvx::test::FormFixture;
 
 namespace {
 
-class StoreReader : public QSettings {
-public:
-    StoreReader() : QSettings(NativeFormat, UserScope, AppInfo::exeName(), AppInfo::exeName())
-    {
-        beginGroup(settings::Group);
-    }
-};
+using test::FieldStore;
 
-QString storeFile() { return StoreReader().fileName(); }
+QString storeFile() { return FieldStore::file(); }
 
 void writeStore(const QList<std::pair<QString, QString>>& values)
 {
-    StoreReader store;
+    FieldStore store;
     for (const auto& [key, value] : values)
         store.setValue(key, value);
 }
@@ -50,9 +43,7 @@ class TestFieldSettings : public QObject {
 private Q_SLOTS:
     void init()
     {
-        // The store of the previous test, whether a file or something put in its way.
-        QDir(QFileInfo(storeFile()).path()).removeRecursively();
-        QFile::remove(QFileInfo(storeFile()).path());
+        FieldStore::remove();
     }
 
     // What an agent typed comes back at the next start exactly as typing left it: texts,
@@ -95,7 +86,7 @@ private Q_SLOTS:
         fx->CmdOK_Click();
         QVERIFY(fx.desktop.boxes.isEmpty());
 
-        StoreReader store;
+        FieldStore store;
         QCOMPARE(store.childKeys().size(), 70);
         const QStringList nonEmpty = [&] {
             QStringList keys;
@@ -184,7 +175,7 @@ private Q_SLOTS:
             fx->CmdOK_Click();
             QVERIFY(fx.desktop.boxes.isEmpty());
         }
-        StoreReader store;
+        FieldStore store;
         QCOMPARE(store.value("Dest0").toString(), QStringLiteral("LON"));
         QCOMPARE(store.status(), QSettings::NoError);
     }
