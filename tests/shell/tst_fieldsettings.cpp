@@ -2,6 +2,7 @@
 #include "ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
+#include "HostFixture.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QPushButton>
 
 using namespace kvx;
@@ -50,6 +52,7 @@ private Q_SLOTS:
     // open columns, colours, bold, width, and the same request in the pricing input.
     void nextStartShowsTheTypedRequest()
     {
+        test::HostFixture host;
         QStringList typed;
         PricingRequest request;
         {
@@ -66,6 +69,7 @@ private Q_SLOTS:
         FormFixture next;
         QVERIFY(next.load());
         QCOMPARE(test::boxStates(next.form()), typed);
+        QCOMPARE(host.entries().last().value("kind").toString(), QStringLiteral("pricing"));
         QCOMPARE(VestrelInput::Input().request(), request);
         QCOMPARE(next.focusedName(), QStringLiteral("txtDest(3)"));
         QVERIFY(next->CmdOK->isDefault());
@@ -77,6 +81,7 @@ private Q_SLOTS:
     {
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Dest1", "FRA"}, {"Dest2", "PAR"}, {"Dest3", "AMS"},
                     {"Date0", "01SEP"}, {"Date1", "02SEP"}, {"Date2", "03SEP"}, {"Date3", "04SEP"}});
+        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QCOMPARE(fx->txtDest[3]->text(), QStringLiteral("AMS"));
@@ -104,6 +109,7 @@ private Q_SLOTS:
     void partialStore()
     {
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Date0", "01SEP"}, {"Discount", "CH*ZZ*IN"}});
+        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ*IN"));
@@ -126,6 +132,7 @@ private Q_SLOTS:
             {"GlobalRouting0", "\u00e6\u00f8\u00e5"},      {"Discount", "a, b"},
         };
         writeStore(odd);
+        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         for (const auto& [key, value] : odd) {
@@ -166,6 +173,7 @@ private Q_SLOTS:
         QFETCH(QString, dest0);
         QVERIFY(writeRawStore(bytes));
         {
+            test::HostFixture host;
             FormFixture fx;
             QVERIFY(fx.load());
             QVERIFY(fx.desktop.boxes.isEmpty());
@@ -204,6 +212,7 @@ private Q_SLOTS:
             QFile blocker(QFileInfo(file).path());
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
+        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.desktop.boxes.isEmpty());
@@ -214,6 +223,8 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotSavedText);
         QVERIFY2(fx.desktop.boxes.first().detail.contains(file), qPrintable(fx.desktop.boxes.first().detail));
+        for (const QJsonObject& entry : host.entries())
+            QCOMPARE(entry.value("kind").toString(), QStringLiteral("profile"));
         QVERIFY(!fx->isUnloaded());
         QVERIFY(fx->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));

@@ -1,6 +1,7 @@
 #include "AppInfo.h"
 #include "ErrorDefinitions.h"
 #include "FormFixture.h"
+#include "HostFixture.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
 
@@ -132,6 +133,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, focus);
 
+        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);   // so the routing boxes can take the focus
@@ -147,6 +149,7 @@ private Q_SLOTS:
     // fixed order; mending it brings up the next.
     void checksRunInTheirOrder()
     {
+        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);
