@@ -1,11 +1,14 @@
 #include "AppInfo.h"
 #include "ErrorDefinitions.h"
+#include "FieldStore.h"
 #include "FormFixture.h"
 #include "HostFixture.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QJsonObject>
 
 using namespace kvx;
 using kvx::test::FormFixture;
@@ -143,6 +146,9 @@ private Q_SLOTS:
         QCOMPARE(fx.focusedName(), focus);
         QVERIFY(!fx->isUnloaded());
         QVERIFY(fx->isVisible());
+        QVERIFY(!QFile::exists(test::FieldStore::file()));
+        for (const QJsonObject& entry : host.entries())
+            QCOMPARE(entry.value("kind").toString(), QStringLiteral("profile"));
     }
 
     // A request with a fault for every check: each OK shows only the first one, in the
