@@ -46,6 +46,7 @@ public:
     // Checks the request, saves it and sends its command; without Keep Image the window
     // then closes.
     void CmdOK_Click();
+    void CmdEncDec_Click();
 
     // --- controls, named as the agent's tools and tests know them
     TextBox* txtOrigin = nullptr;
