@@ -1,7 +1,6 @@
 #include "ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "HostFixture.h"
 #include "MirrorReturn.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
@@ -13,7 +12,6 @@
 
 using namespace kvx;
 using kvx::test::FormFixture;
-using kvx::test::HostFixture;
 
 namespace {
 
@@ -28,7 +26,7 @@ QStringList destinations(int count)
     return fields;
 }
 
-QList<QJsonObject> pricing(const HostFixture& host)
+QList<QJsonObject> pricing(const test::HostFixture& host)
 {
     QList<QJsonObject> found;
     for (const QJsonObject& entry : host.entries())
@@ -66,7 +64,6 @@ private Q_SLOTS:
         QFETCH(bool, sent);
         QFETCH(QString, focus);
 
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkMirrrorImage->setChecked(mirror);
@@ -83,13 +80,13 @@ private Q_SLOTS:
             QCOMPARE(box.text, QStringLiteral("There are too many flightsegments to use the 'Mirror Return' function!"));
             QCOMPARE(fx.focusedName(), focus);
             QVERIFY(fx->isVisible());
-            QVERIFY(pricing(host).isEmpty());
+            QVERIFY(pricing(fx.host).isEmpty());
             QVERIFY(!QFile::exists(test::FieldStore::file()));
             return;
         }
         QVERIFY(fx.desktop.boxes.isEmpty());
         QVERIFY(fx->isUnloaded());
-        const QList<QJsonObject> sentCommands = pricing(host);
+        const QList<QJsonObject> sentCommands = pricing(fx.host);
         QCOMPARE(sentCommands.size(), 1);
         const QJsonObject fields = sentCommands.first().value("fields").toObject();
         QCOMPARE(fields.value("mirror").toBool(), mirror);
@@ -103,7 +100,6 @@ private Q_SLOTS:
     // The fresh pricing input holds what the window shows, the discount caption as shown.
     void reassignGivesTheWindowsRequest()
     {
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::typeFields(fx, test::ThreeLegs));
@@ -119,7 +115,6 @@ private Q_SLOTS:
     // passed: the new input keeps what it held. An empty discount is passed.
     void reassignSkipsEmptyAndClosedFields()
     {
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::setFields(fx.form(), {"txtDest(0)=LON", "txtDate(0)=01SEP", "txtSales=", "txtInd(3)=1B"}));

@@ -2,7 +2,6 @@
 #include "ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "HostFixture.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
@@ -52,7 +51,6 @@ private Q_SLOTS:
     // open columns, colours, bold, width, and the same request in the pricing input.
     void nextStartShowsTheTypedRequest()
     {
-        test::HostFixture host;
         QStringList typed;
         PricingRequest request;
         {
@@ -65,12 +63,13 @@ private Q_SLOTS:
             QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
             QVERIFY(fx.desktop.boxes.isEmpty());
             QVERIFY(fx->isUnloaded());
+            QCOMPARE(fx.host.entries().last().value("kind").toString(), QStringLiteral("pricing"));
         }
         FormFixture next;
         QVERIFY(next.load());
         QCOMPARE(test::boxStates(next.form()), typed);
-        QCOMPARE(host.entries().last().value("kind").toString(), QStringLiteral("pricing"));
         QCOMPARE(VestrelInput::Input().request(), request);
+        QVERIFY(next.host.entries().isEmpty());   // the point of sale came back: no office query
         QCOMPARE(next.focusedName(), QStringLiteral("txtDest(3)"));
         QVERIFY(next->CmdOK->isDefault());
     }
@@ -81,7 +80,6 @@ private Q_SLOTS:
     {
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Dest1", "FRA"}, {"Dest2", "PAR"}, {"Dest3", "AMS"},
                     {"Date0", "01SEP"}, {"Date1", "02SEP"}, {"Date2", "03SEP"}, {"Date3", "04SEP"}});
-        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QCOMPARE(fx->txtDest[3]->text(), QStringLiteral("AMS"));
@@ -109,7 +107,6 @@ private Q_SLOTS:
     void partialStore()
     {
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Date0", "01SEP"}, {"Discount", "CH*ZZ*IN"}});
-        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ*IN"));
@@ -132,7 +129,6 @@ private Q_SLOTS:
             {"GlobalRouting0", "\u00e6\u00f8\u00e5"},      {"Discount", "a, b"},
         };
         writeStore(odd);
-        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         for (const auto& [key, value] : odd) {
@@ -173,7 +169,6 @@ private Q_SLOTS:
         QFETCH(QString, dest0);
         QVERIFY(writeRawStore(bytes));
         {
-            test::HostFixture host;
             FormFixture fx;
             QVERIFY(fx.load());
             QVERIFY(fx.desktop.boxes.isEmpty());
@@ -212,7 +207,6 @@ private Q_SLOTS:
             QFile blocker(QFileInfo(file).path());
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
-        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.desktop.boxes.isEmpty());
@@ -223,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotSavedText);
         QVERIFY2(fx.desktop.boxes.first().detail.contains(file), qPrintable(fx.desktop.boxes.first().detail));
-        for (const QJsonObject& entry : host.entries())
+        for (const QJsonObject& entry : fx.host.entries())
             QCOMPARE(entry.value("kind").toString(), QStringLiteral("profile"));
         QVERIFY(!fx->isUnloaded());
         QVERIFY(fx->isVisible());

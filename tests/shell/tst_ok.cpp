@@ -1,7 +1,6 @@
 #include "ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "HostFixture.h"
 #include "KVXCommon.h"
 #include "MisbehavingSession.h"
 #include "RequestFields.h"
@@ -17,11 +16,10 @@
 
 using namespace kvx;
 using kvx::test::FormFixture;
-using kvx::test::HostFixture;
 
 namespace {
 
-QList<QJsonObject> pricing(const HostFixture& host)
+QList<QJsonObject> pricing(const test::HostFixture& host)
 {
     QList<QJsonObject> found;
     for (const QJsonObject& entry : host.entries())
@@ -55,7 +53,6 @@ private Q_SLOTS:
     // the request is remembered and the window closes.
     void typedRequestReachesTheSession()
     {
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::typeFields(fx, test::ThreeLegs));
@@ -63,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(fx.desktop.boxes.isEmpty());
         QVERIFY(fx->isUnloaded());
 
-        const QList<QJsonObject> sent = pricing(host);
+        const QList<QJsonObject> sent = pricing(fx.host);
         QCOMPARE(sent.size(), 1);
         const QJsonObject expected{
             {"origin", "OSL"},
@@ -99,7 +96,6 @@ private Q_SLOTS:
         QFETCH(QString, passed);
         QFETCH(QString, tail);
 
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::setFields(fx.form(), test::OneLeg));
@@ -111,14 +107,13 @@ private Q_SLOTS:
         KVXCommon::SendPricingCommand(false);
         QCOMPARE(VestrelInput::Input().GetDiscount(), passed);
         QCOMPARE(fx->cboDisc->currentText(), shown);
-        QVERIFY2(host.commands().last().endsWith(tail), qPrintable(host.commands().last()));
+        QVERIFY2(fx.host.commands().last().endsWith(tail), qPrintable(fx.host.commands().last()));
     }
 
     // Keep Image: the window stays as it was, with a fresh pricing input holding the same
     // request, so a second OK sends the same command again.
     void keepImageSendsTheSameCommandTwice()
     {
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::typeFields(fx, test::ThreeLegs));
@@ -134,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(fx->isVisible());
         QCOMPARE(test::boxStates(fx.form()), states);
         QCOMPARE(VestrelInput::Input().request(), request);
-        const QList<QJsonObject> sent = pricing(host);
+        const QList<QJsonObject> sent = pricing(fx.host);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1].value("command").toString(), sent[0].value("command").toString());
         QVERIFY(sent[0].value("fields").toObject().value("mirror").toBool());
@@ -153,7 +148,6 @@ private Q_SLOTS:
     void commandLengthLimit()
     {
         QFETCH(int, length);
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::setFields(fx.form(), test::OneLeg));
@@ -168,14 +162,14 @@ private Q_SLOTS:
         if (length <= KVXCommon::MaxCommandLength) {
             QVERIFY(fx.desktop.boxes.isEmpty());
             QVERIFY(fx->isUnloaded());
-            QCOMPARE(pricing(host).size(), 1);
-            QCOMPARE(pricing(host).first().value("command").toString().size(), length);
+            QCOMPARE(pricing(fx.host).size(), 1);
+            QCOMPARE(pricing(fx.host).first().value("command").toString().size(), length);
             return;
         }
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::CommandTooLongText);
         QVERIFY(fx.desktop.boxes.first().detail.contains("0x80040007"));
-        QVERIFY(pricing(host).isEmpty());
+        QVERIFY(pricing(fx.host).isEmpty());
         QVERIFY(isBackWith(fx, states));
     }
 
@@ -191,12 +185,11 @@ private Q_SLOTS:
     void failedSendBringsTheWindowBack()
     {
         QFETCH(bool, breaksOff);
-        HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(test::setFields(fx.form(), test::OneLeg));
         const QStringList states = test::boxStates(fx.form());
-        host.stop();
+        fx.host.stop();
         {
             std::unique_ptr<test::MisbehavingSession> broken;
             if (breaksOff)
@@ -207,12 +200,12 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.boxes.first().text, err::SendFailedText);
         QVERIFY(isBackWith(fx, states));
 
-        host.start();
+        fx.host.start();
         fx.desktop.reset();
         fx->CmdOK_Click();
         QVERIFY(fx.desktop.boxes.isEmpty());
         QVERIFY(fx->isUnloaded());
-        QCOMPARE(pricing(host).size(), 1);
+        QCOMPARE(pricing(fx.host).size(), 1);
     }
 };
 

@@ -2,7 +2,6 @@
 #include "ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "HostFixture.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
 
@@ -136,7 +135,6 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, focus);
 
-        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);   // so the routing boxes can take the focus
@@ -147,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!fx->isUnloaded());
         QVERIFY(fx->isVisible());
         QVERIFY(!QFile::exists(test::FieldStore::file()));
-        for (const QJsonObject& entry : host.entries())
+        for (const QJsonObject& entry : fx.host.entries())
             QCOMPARE(entry.value("kind").toString(), QStringLiteral("profile"));
     }
 
@@ -155,7 +153,6 @@ private Q_SLOTS:
     // fixed order; mending it brings up the next.
     void checksRunInTheirOrder()
     {
-        test::HostFixture host;
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);
