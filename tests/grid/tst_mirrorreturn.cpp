@@ -40,8 +40,6 @@ QList<QJsonObject> pricing(const test::HostFixture& host)
 class TestMirrorReturn : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { test::FieldStore::remove(); }
-
     // With Mirror Return ticked at most five destinations go out, as the mirrored command;
     // more are refused with a message before anything is saved or sent. Unticked, any
     // number goes out as the plain command.

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QStringList typed;
         PricingRequest request;
         {
-            FormFixture fx;
+            FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
             QVERIFY(test::typeFields(fx, test::ThreeLegs));
             // Only typing makes the discount bold; assigning its text does not.
@@ -65,7 +65,7 @@ private Q_SLOTS:
             QVERIFY(fx->isUnloaded());
             QCOMPARE(fx.host.entries().last().value("kind").toString(), QStringLiteral("pricing"));
         }
-        FormFixture next;
+        FormFixture next(FormFixture::Store::Kept);
         QVERIFY(next.load());
         QCOMPARE(test::boxStates(next.form()), typed);
         QCOMPARE(VestrelInput::Input().request(), request);
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Dest1", "FRA"}, {"Dest2", "PAR"}, {"Dest3", "AMS"},
                     {"Date0", "01SEP"}, {"Date1", "02SEP"}, {"Date2", "03SEP"}, {"Date3", "04SEP"}});
-        FormFixture fx;
+        FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
         QCOMPARE(fx->txtDest[3]->text(), QStringLiteral("AMS"));
         fx->chkRedisplay->setChecked(true);
@@ -107,7 +107,7 @@ private Q_SLOTS:
     void partialStore()
     {
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Date0", "01SEP"}, {"Discount", "CH*ZZ*IN"}});
-        FormFixture fx;
+        FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
         QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ*IN"));
         QCOMPARE(VestrelInput::Input().request().discount, QStringLiteral("CH*ZZ*IN"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
             {"GlobalRouting0", "\u00e6\u00f8\u00e5"},      {"Discount", "a, b"},
         };
         writeStore(odd);
-        FormFixture fx;
+        FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
         for (const auto& [key, value] : odd) {
             const QString name = key == "Discount" ? "cboDisc" : key == "Origin" || key == "Sales" || key == "Ticket"
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, dest0);
         QVERIFY(writeRawStore(bytes));
         {
-            FormFixture fx;
+            FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
             QVERIFY(fx.desktop.boxes.isEmpty());
             QCOMPARE(fx->txtOrigin->text(), origin);
@@ -207,7 +207,7 @@ private Q_SLOTS:
             QFile blocker(QFileInfo(file).path());
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
-        FormFixture fx;
+        FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
         QVERIFY(fx.desktop.boxes.isEmpty());
         fx->chkRedisplay->setChecked(keepImage);

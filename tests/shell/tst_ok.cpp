@@ -47,8 +47,6 @@ bool isBackWith(FormFixture& fx, const QStringList& states)
 class TestOk : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { test::FieldStore::remove(); }
-
     // An agent types a request and clicks OK: the session receives it, field for field;
     // the request is remembered and the window closes.
     void typedRequestReachesTheSession()
