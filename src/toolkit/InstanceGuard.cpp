@@ -5,14 +5,29 @@
 #include "SessionPaths.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLockFile>
-#include <QThread>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace kvx {
 namespace {
 const QByteArray Activate = "activate";
 const QByteArray Done = "ok\n";
 constexpr int ReachMs = 3000;
+constexpr int RetryMs = 100;
+
+// Runs `loop` until something quits it or the deadline passes.
+void waitInEventLoop(QEventLoop& loop, const QDeadlineTimer& deadline)
+{
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    loop.exec();
+}
 } // namespace
 
 InstanceGuard::InstanceGuard(QObject* parent) : QObject(parent) {}
@@ -45,21 +60,29 @@ void InstanceGuard::listen()
 
 bool InstanceGuard::askOtherToActivate()
 {
-    // The first instance may hold the lock a moment before it listens.
+    // Waits in an event loop rather than in blocking calls, so that the running instance
+    // answers even when it shares this thread. The first instance may hold the lock a
+    // moment before it listens, so a refused connection is tried again until the deadline.
     const QDeadlineTimer deadline(ReachMs);
-    while (!deadline.hasExpired()) {
-        LocalSocket socket;
-        if (socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(500))) {
-            QByteArray reply;
-            if (!socket.write(Activate + '\n', QDeadlineTimer(500)))
-                return false;
-            while (!reply.contains('\n') && socket.read(reply, deadline))
-                ;
-            return reply == Done;
-        }
-        QThread::msleep(100);
+    LocalSocket socket;
+    while (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(0))) {
+        if (deadline.remainingTime() < RetryMs)
+            return false;
+        QEventLoop pause;
+        waitInEventLoop(pause, QDeadlineTimer(RetryMs));
     }
-    return false;
+    if (!socket.write(Activate + '\n', deadline))
+        return false;
+
+    QByteArray reply;
+    QEventLoop loop;
+    QSocketNotifier readable(socket.descriptor(), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+        if (!socket.read(reply, QDeadlineTimer(0)) || reply.contains('\n'))
+            loop.quit();
+    });
+    waitInEventLoop(loop, deadline);
+    return reply == Done;
 }
 
 } // namespace kvx

@@ -21,6 +21,7 @@ public:
     // Connects to the socket at `path`; false with error() set when that fails in time.
     [[nodiscard]] bool connectTo(const QString& path, QDeadlineTimer deadline);
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+    [[nodiscard]] int descriptor() const { return m_fd; }
     // Sends all of `data`; false when the peer is gone or does not take it in time.
     [[nodiscard]] bool write(const QByteArray& data, QDeadlineTimer deadline);
     // Waits for bytes and appends all that arrived to `out`. False, with nothing appended,

@@ -70,6 +70,19 @@ private Q_SLOTS:
         }
     }
 
+    // Two windows of one process (as in the window tests): the second start waits for the
+    // answer in an event loop, in which the first one answers.
+    void firstInstanceInTheSameThreadAnswersToo()
+    {
+        InstanceGuard first;
+        QCOMPARE(first.acquire(), Result::First);
+        int activations = 0;
+        connect(&first, &InstanceGuard::activationRequested, this, [&] { ++activations; });
+        InstanceGuard second;
+        QCOMPARE(second.acquire(), Result::OtherActivated);
+        QCOMPARE(activations, 1);
+    }
+
     void firstInstanceIgnoresAnythingButItsRequest_data()
     {
         QTest::addColumn<QByteArray>("line");
