@@ -1,5 +1,6 @@
 #include "frmKVX.h"
 
+#include "Accessibility.h"
 #include "AppInfo.h"
 #include "CreatePellamXSession.h"
 #include "DateIndicatorRows.h"
@@ -34,6 +35,10 @@ const QStringList frmKVX::DiscountEntries{
     QStringLiteral("(none)"), QStringLiteral("IN - Infant"), QStringLiteral("CH - Child"),
     QStringLiteral("ZZ - Youth"), QStringLiteral("ZS - Student"), QStringLiteral("CD - Senior Citizen"),
     QStringLiteral("U - Korvales"), QStringLiteral("UP - Korvales incl public")};
+const QString frmKVX::KeepImageHint =
+    QStringLiteral("This choice keeps the Dialogue on your screen after the command is sent to Vestrel.");
+const QString frmKVX::MirrorReturnHint =
+    QStringLiteral("This choice creates a mirror return from the last destination including airline and class.");
 
 namespace {
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
@@ -83,6 +88,7 @@ frmKVX::frmKVX(QWidget* parent)
     m_routing->attach();
     m_options->attach();
     setWindowWidth(widthFor(4));
+    describeControls(*this);
 }
 
 frmKVX::~frmKVX() = default;
@@ -169,14 +175,10 @@ void frmKVX::setupButtons()
 void frmKVX::setupCheckBoxHints()
 {
     connect(chkRedisplay, &QCheckBox::clicked, this, [this] {
-        setHint(chkRedisplay->isChecked()
-                    ? QStringLiteral("This choice keeps the Dialogue on your screen") + QStringLiteral(" after the command is sent to Vestrel.")
-                    : QString());
+        setHint(chkRedisplay->isChecked() ? KeepImageHint : QString());
     });
     connect(chkMirrrorImage, &QCheckBox::clicked, this, [this] {
-        setHint(chkMirrrorImage->isChecked()
-                    ? QStringLiteral("This choice creates a mirror return from the last destination including airline and class.")
-                    : QString());
+        setHint(chkMirrrorImage->isChecked() ? MirrorReturnHint : QString());
     });
 }
 
