@@ -61,6 +61,21 @@ template <typename W> W* place(W* widget, const ControlSpec& spec)
     widget->setGeometry(layout::rect(spec.left, spec.top, spec.width, spec.height));
     return widget;
 }
+
+// The stand-in face is wider than the designed one, so a caption grows rather than being
+// cut off: towards the left when it must keep ending where the grid begins, else right.
+void fitCaption(QWidget* widget, bool keepRightEdge)
+{
+    const int needed = widget->sizeHint().width();
+    if (needed <= widget->width())
+        return;
+    QRect r = widget->geometry();
+    if (keepRightEdge)
+        r.setLeft(r.right() + 1 - needed);
+    else
+        r.setWidth(needed);
+    widget->setGeometry(r);
+}
 } // namespace
 
 frmKVX::frmKVX(QWidget* parent)
@@ -97,8 +112,14 @@ Column& frmKVX::row(Row r) { return m_rows[static_cast<std::size_t>(r)]; }
 
 void frmKVX::setupLabels()
 {
-    for (std::size_t i = 0; i < Labels.size(); ++i)
-        place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+    for (std::size_t i = 0; i < Labels.size(); ++i) {
+        auto* label = place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+        // The row labels above the line end where the grid begins.
+        const bool besideRow = Labels[i].top < LineY;
+        if (besideRow)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fitCaption(label, besideRow);
+    }
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -139,6 +160,7 @@ void frmKVX::setupGrid()
 void frmKVX::setupOptions()
 {
     chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
     for (TextBox* box : {txtSales, txtTicket}) {
