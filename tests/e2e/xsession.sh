@@ -23,11 +23,15 @@ kvx_wait() {
     return 1
 }
 
+# The session listens, or has given up.
+kvx_host_settled() { [ -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || ! kill -0 "$KVX_HOST_PID" 2>/dev/null; }
+
 # Starts kvx-host with its log at $1 and waits until it listens.
 kvx_start_host() {
     "$KVX_BIN/kvx-host" --log "$1" >"$KVX_TMP/host.out" 2>&1 &
     KVX_HOST_PID=$!
-    kvx_wait 20 test -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" || {
+    kvx_wait 20 kvx_host_settled
+    [ -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || {
         echo "kvx-host did not start:" >&2
         cat "$KVX_TMP/host.out" >&2
         return 1
