@@ -29,7 +29,12 @@ QString FormFixture::focusedName() const
     return w ? w->objectName() : QString();
 }
 
-void FormFixture::type(const QString& keys) { QTest::keyClicks(focused(), keys); }
+void FormFixture::type(const QString& keys)
+{
+    // Each key goes where the focus is when it is pressed, as a reaction may move it.
+    for (QChar c : keys)
+        QTest::keyClicks(focused(), QString(c));
+}
 
 void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(focused(), key, modifiers); }
 

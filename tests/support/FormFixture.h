@@ -20,7 +20,7 @@ public:
     [[nodiscard]] frmKVX& form() { return *m_form; }
     frmKVX* operator->() { return m_form.get(); }
 
-    // Types `keys` into the box that has the focus, as a person would.
+    // Types `keys` one by one into whatever has the focus at each key, as a person would.
     void type(const QString& keys);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     [[nodiscard]] QWidget* focused() const;
