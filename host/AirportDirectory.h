@@ -1,5 +1,8 @@
 #pragma once
 // The city and airport directory of kvx-host, loaded from data/airports.tsv (built in).
+#include "AirportKeyIndex.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -31,7 +34,10 @@ public:
     [[nodiscard]] std::size_t size() const { return m_airports.size(); }
 
 private:
-    std::vector<Airport> m_airports;
+    std::vector<Airport> m_airports;   // sorted by code, each code once
+    // Metropolitan codes are searched apart: they lead every rank.
+    AirportKeyIndex m_metropolitanKeys;
+    AirportKeyIndex m_airportKeys;
 };
 
 } // namespace kvx

@@ -17,6 +17,8 @@ namespace kvx {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
+    // A dropped text would bypass the character hook.
+    setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (m_onChange)
             EventGuard::run(m_onChange);

@@ -1,0 +1,252 @@
+#include "FareDisplay.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace kvx {
+
+namespace {
+
+constexpr int ScreenWidth = 64;
+constexpr QStringView Currency = u"NUC";
+// Columns of an itinerary row after its number and two codes; the amounts of the summary
+// end where the fare column ends.
+constexpr int RowLeadWidth = 2 + 1 + 3 + 1 + 3 + 1;
+constexpr int DateWidth = 5;
+constexpr int AirWidth = 3;
+constexpr int ClassWidth = 2;
+constexpr int SegmentWidth = DateWidth + 1 + AirWidth + 1 + ClassWidth;
+constexpr int KmWidth = 5;
+constexpr int FareWidth = 9;
+constexpr int AmountLabelWidth = RowLeadWidth + SegmentWidth + 1 + KmWidth + 1 - Currency.size();
+constexpr double EarthRadiusKm = 6371.0;
+
+// Amounts are whole cents so that the display is the same on every machine.
+constexpr qint64 LegBaseCents = 2500;
+constexpr qint64 CentsPerKm = 11;
+constexpr qint64 TaxPerDepartureCents = 1200;
+constexpr qint64 TaxPerMille = 75;
+
+struct ClassBand {
+    const char16_t* letters;
+    int percent;
+};
+// Classes outside these bands are economy at 100 percent.
+constexpr ClassBand ClassBands[] = {{u"FAP", 300}, {u"CJDIZ", 200}};
+
+struct Discount {
+    const char16_t* code;
+    int percent;
+};
+constexpr Discount Discounts[] = {
+    {u"IN", 90}, {u"CH", 25}, {u"ZZ", 20}, {u"ZS", 15}, {u"CD", 10}, {u",U", 5}, {u",UP", 8},
+};
+
+struct IndicatorMeaning {
+    char16_t character;
+    const char16_t* meaning;
+};
+constexpr IndicatorMeaning IndicatorMeanings[] = {
+    {u'1', u"STOP"}, {u'2', u"SURFACE"}, {u'3', u"STOP+SURFACE"}, {u'B', u"FARE BREAK"}, {u'T', u"TURNAROUND"},
+};
+
+// The leg that leaves a destination whose indicator is 2 or 3 is travelled on the ground.
+bool leavesBySurface(const QString& indicator)
+{
+    return indicator.contains(u'2') || indicator.contains(u'3');
+}
+
+QString indicatorText(const QString& indicator)
+{
+    QStringList meanings;
+    for (const QChar c : indicator.toUpper()) {
+        for (const auto& entry : IndicatorMeanings) {
+            if (c == QChar(entry.character))
+                meanings << QString::fromUtf16(entry.meaning);
+        }
+    }
+    return meanings.join(u' ');
+}
+
+int classPercent(const QString& bookingClass)
+{
+    const QString cls = bookingClass.trimmed().toUpper();
+    for (const auto& band : ClassBands) {
+        if (cls.size() == 1 && QString::fromUtf16(band.letters).contains(cls[0]))
+            return band.percent;
+    }
+    return 100;
+}
+
+qint64 greatCircleKm(const Airport& from, const Airport& to)
+{
+    constexpr double toRadians = std::numbers::pi / 180.0;
+    const double dLat = (to.latitude - from.latitude) * toRadians;
+    const double dLon = (to.longitude - from.longitude) * toRadians;
+    const double a = std::pow(std::sin(dLat / 2), 2)
+        + std::cos(from.latitude * toRadians) * std::cos(to.latitude * toRadians) * std::pow(std::sin(dLon / 2), 2);
+    return std::llround(2 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a))));
+}
+
+// Rounds half away from zero.
+qint64 percentOf(qint64 cents, qint64 parts, qint64 whole)
+{
+    const qint64 scaled = cents * parts;
+    return (scaled + (scaled >= 0 ? whole / 2 : -whole / 2)) / whole;
+}
+
+QString money(qint64 cents)
+{
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 value = std::abs(cents);
+    return QStringLiteral("%1%2.%3").arg(sign).arg(value / 100).arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString field(const QString& text, int width)
+{
+    return text.trimmed().toUpper().left(width).leftJustified(width);
+}
+
+QString amountLine(const QString& label, qint64 cents)
+{
+    return label.leftJustified(AmountLabelWidth, u' ', true) + Currency.toString() + money(cents).rightJustified(FareWidth);
+}
+
+struct Leg {
+    const Airport* from;
+    const Airport* to;
+    const ParsedSegment* segment;
+    bool surface;
+};
+
+class FareBuilder {
+public:
+    explicit FareBuilder(const ParsedCommand& command) : m_command(command) {}
+
+    QStringList render(const QList<Leg>& legs)
+    {
+        QStringList lines{QStringLiteral("INFORMATIVE PRICING - FARES IN %1").arg(Currency)};
+        QStringList places;
+        if (!m_command.sales.trimmed().isEmpty())
+            places << QStringLiteral("SOLD IN %1").arg(m_command.sales.trimmed().toUpper());
+        if (!m_command.ticket.trimmed().isEmpty())
+            places << QStringLiteral("TICKETED IN %1").arg(m_command.ticket.trimmed().toUpper());
+        if (m_command.mirror)
+            places << QStringLiteral("MIRROR RETURN");
+        if (!places.isEmpty())
+            lines << places.join(QStringLiteral("  "));
+        lines << QStringLiteral("NO FRM TO  DATE  AIR CL ") + QStringLiteral("KM").rightJustified(KmWidth) + u' '
+                + QStringLiteral("FARE").rightJustified(FareWidth) + QStringLiteral("  AT DESTINATION");
+
+        qint64 fare = 0;
+        int departures = 0;
+        for (int i = 0; i < legs.size(); ++i) {
+            const Leg& leg = legs[i];
+            const qint64 km = greatCircleKm(*leg.from, *leg.to);
+            QString row = QStringLiteral("%1 %2 %3 ").arg(i + 1, 2).arg(leg.from->code, leg.to->code);
+            QString charge;
+            if (leg.surface) {
+                row += QStringLiteral("SURFACE").leftJustified(SegmentWidth) + u' ';
+                charge = QStringLiteral("--");
+            } else {
+                const qint64 legFare = percentOf(LegBaseCents + CentsPerKm * km, classPercent(leg.segment->cls), 100);
+                fare += legFare;
+                ++departures;
+                row += field(leg.segment->date, DateWidth) + u' ' + field(leg.segment->air, AirWidth) + u' '
+                    + field(leg.segment->cls, ClassWidth) + u' ';
+                charge = money(legFare);
+            }
+            row += QString::number(km).rightJustified(KmWidth) + u' ' + charge.rightJustified(FareWidth) + QStringLiteral("  ")
+                + indicatorText(leg.segment->ind);
+            lines << row;
+        }
+
+        lines << amountLine(QStringLiteral("FARE"), fare);
+        const qint64 discount = discountCents(fare, lines);
+        const qint64 net = fare - discount;
+        const qint64 taxes = departures * TaxPerDepartureCents + percentOf(net, TaxPerMille, 1000);
+        lines << amountLine(QStringLiteral("TAXES %1 X %2 + %3 PCT")
+                                .arg(departures)
+                                .arg(money(TaxPerDepartureCents))
+                                .arg(TaxPerMille / 10.0),
+                            taxes);
+        lines << amountLine(QStringLiteral("TOTAL"), net + taxes);
+        return lines;
+    }
+
+private:
+    // Of several codes ("CH*ZZ*IN") the largest discount applies; unknown codes are named.
+    qint64 discountCents(qint64 fare, QStringList& lines) const
+    {
+        const Discount* best = nullptr;
+        QStringList unknown;
+        for (const QString& code : m_command.discount.toUpper().split(u'*', Qt::SkipEmptyParts)) {
+            const auto it = std::find_if(std::begin(Discounts), std::end(Discounts),
+                                         [&](const Discount& d) { return code.trimmed() == QString::fromUtf16(d.code); });
+            if (it == std::end(Discounts))
+                unknown << code.trimmed();
+            else if (!best || it->percent > best->percent)
+                best = it;
+        }
+        if (!unknown.isEmpty())
+            lines << QStringLiteral("DISCOUNT %1 UNKNOWN - NOT APPLIED").arg(unknown.join(u'*'));
+        if (!best)
+            return 0;
+        const qint64 cents = percentOf(fare, best->percent, 100);
+        lines << amountLine(QStringLiteral("DISCOUNT %1 %2 PCT").arg(QString::fromUtf16(best->code)).arg(best->percent),
+                            -cents);
+        return cents;
+    }
+
+    const ParsedCommand& m_command;
+};
+
+QString errorLine(const QString& reason)
+{
+    return (QStringLiteral("NO FARE: ") + reason).left(ScreenWidth);
+}
+
+} // namespace
+
+QString renderFareDisplay(const ParsedCommand& command, const AirportDirectory& directory)
+{
+    if (command.origin.trimmed().isEmpty())
+        return errorLine(QStringLiteral("NO ORIGIN"));
+    if (command.segments.isEmpty())
+        return errorLine(QStringLiteral("NO DESTINATION"));
+
+    std::optional<QString> unknown;
+    const auto lookUp = [&](const QString& code) {
+        const Airport* airport = directory.find(code.trimmed());
+        if (!airport && !unknown)
+            unknown = code.trimmed().isEmpty() ? QStringLiteral("(BLANK)") : code.trimmed().toUpper();
+        return airport;
+    };
+    QList<Leg> legs;
+    const Airport* from = lookUp(command.origin);
+    for (int i = 0; i < command.segments.size(); ++i) {
+        const ParsedSegment& segment = command.segments[i];
+        const Airport* to = lookUp(segment.dest);
+        legs.append({from, to, &segment, i > 0 && leavesBySurface(command.segments[i - 1].ind)});
+        from = to;
+    }
+    for (const QString* code : {&command.sales, &command.ticket}) {
+        if (!code->trimmed().isEmpty())
+            lookUp(*code);
+    }
+    if (unknown)
+        return errorLine(QStringLiteral("UNKNOWN CITY ") + *unknown);
+
+    QStringList lines = FareBuilder(command).render(legs);
+    for (QString& line : lines) {
+        line.truncate(ScreenWidth);
+        while (line.endsWith(u' '))
+            line.chop(1);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace kvx
