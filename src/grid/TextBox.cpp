@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -122,18 +120,6 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     rest.setCommitString({}, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&rest);
     typeText(commit);
-}
-
-void TextBox::dropEvent(QDropEvent* event)
-{
-    if (isReadOnly() || !event->mimeData()->hasText()) {
-        event->ignore();
-        return;
-    }
-    setCursorPosition(cursorPositionAt(event->position().toPoint()));
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    typeText(event->mimeData()->text());
 }
 
 void TextBox::focusInEvent(QFocusEvent* event)

@@ -7,7 +7,6 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
-#include <QMimeData>
 
 using namespace kvx;
 using Offer = std::function<void(TextBox*)>;
@@ -65,12 +64,6 @@ private Q_SLOTS:
                     action->trigger();
             menu->close();
         });
-        QTest::newRow("drop") << Offer([](TextBox* box) {
-            QMimeData data;
-            data.setText(QStringLiteral("1x"));
-            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            static_cast<QObject*>(box)->event(&drop);
-        });
         QTest::newRow("input method") << Offer([](TextBox* box) {
             QInputMethodEvent commit;
             commit.setCommitString(QStringLiteral("1x"));
@@ -95,6 +88,13 @@ private Q_SLOTS:
         offer(fx->txtDest[0]);
         QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("X"));
         QCOMPARE(fx.desktop.beeps, 1);
+    }
+
+    void noBoxTakesADrop()
+    {
+        FormFixture fx;
+        for (TextBox* box : fx->findChildren<TextBox*>())
+            QVERIFY2(!box->acceptDrops(), qPrintable(box->objectName()));
     }
 
     void assignedTextIsKeptWholeButTypingStopsAtTheLimit()
