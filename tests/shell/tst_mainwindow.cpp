@@ -122,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(fx->frameLeftTwips(), 4500);
         QCOMPARE(fx->height(), pixels(0, 0, 0, 5160).height());
         QCOMPARE(fx->StatusBar1->geometry(), QRect(0, pixels(0, 4740, 0, 0).y(), fx->width(), pixels(0, 0, 0, 420).height()));
-        QVERIFY(fx->rect().contains(fx->fraControl->geometry()));
+        for (QPushButton* button : {fx->CmdEncDec, fx->CmdOK, fx->CmdClear, fx->CmdCancel})
+            QVERIFY(fx->rect().contains(button->geometry().translated(fx->fraControl->pos())));
         QVERIFY(!fx->CmdOK->isEnabled());
         QVERIFY(fx->txtCurrentField == nullptr);
         QVERIFY(fx->strEncode.isEmpty());

@@ -32,8 +32,12 @@ QString FormFixture::focusedName() const
 void FormFixture::type(const QString& keys)
 {
     // Each key goes where the focus is when it is pressed, as a reaction may move it.
-    for (QChar c : keys)
-        QTest::keyClicks(focused(), QString(c));
+    for (QChar c : keys) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(focused(), QString(c));
+        else   // the ASCII key table of QTest has no key for it
+            QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
 }
 
 void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(focused(), key, modifiers); }
