@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "Itinerary.h"
 #include "RequestField.h"
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
@@ -10,21 +11,12 @@
 using namespace kvx;
 using kvx::layout::Row;
 using kvx::test::FormFixture;
-using kvx::test::requestField;
 using kvx::test::typeAndWatch;
+using kvx::test::typeChain;
 
 namespace {
-const QStringList Codes{"LON", "FRA", "PAR", "MAD", "ROM", "ATH", "IST", "CAI", "DXB", "BKK", "SIN"};
+const QStringList& Codes = kvx::test::DestinationCodes;
 constexpr Row SegmentRows[] = {Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
-
-// Origin OSL and the first `count` destinations, typed.
-void typeChain(FormFixture& fx, int count)
-{
-    fx->txtOrigin->setFocus();
-    fx.type("osl");
-    for (int k = 0; k < count; ++k)
-        fx.type(Codes[k].toLower());
-}
 
 QStringList shownBoxes(frmKVX& f)
 {
