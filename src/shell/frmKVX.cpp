@@ -1,6 +1,7 @@
 #include "frmKVX.h"
 
 #include "AppInfo.h"
+#include "ClearSequence.h"
 #include "CreatePellamXSession.h"
 #include "DateIndicatorRows.h"
 #include "Desktop.h"
@@ -8,6 +9,7 @@
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "EventGuard.h"
+#include "GridNavigation.h"
 #include "InstanceGuard.h"
 #include "OfficeProfile.h"
 #include "PricingOptions.h"
@@ -64,7 +66,9 @@ frmKVX::frmKVX(QWidget* parent)
       m_dates(std::make_unique<DateIndicatorRows>(*this)),
       m_codes(std::make_unique<SegmentCodeRows>(*this)),
       m_routing(std::make_unique<RoutingRow>(*this)),
-      m_options(std::make_unique<PricingOptions>(*this))
+      m_options(std::make_unique<PricingOptions>(*this)),
+      m_navigation(std::make_unique<GridNavigation>(*this)),
+      m_clear(std::make_unique<ClearSequence>(*this))
 {
     setObjectName(QStringLiteral("frmKVX"));
     setWindowTitle(Caption);
@@ -82,6 +86,7 @@ frmKVX::frmKVX(QWidget* parent)
     m_codes->attach();
     m_routing->attach();
     m_options->attach();
+    m_clear->attach();
     setWindowWidth(widthFor(4));
 }
 
@@ -238,6 +243,8 @@ bool frmKVX::eventFilter(QObject* watched, QEvent* event)
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        EventGuard::run([&] { m_navigation->keyPreview(watched, *static_cast<QKeyEvent*>(event)); });
     return QDialog::eventFilter(watched, event);
 }
 

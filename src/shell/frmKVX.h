@@ -23,6 +23,8 @@ class DateIndicatorRows;
 class SegmentCodeRows;
 class RoutingRow;
 class PricingOptions;
+class GridNavigation;
+class ClearSequence;
 class InstanceGuard;
 
 using Column = std::array<TextBox*, ColumnCount>;
@@ -79,6 +81,7 @@ public:
     [[nodiscard]] DateIndicatorRows& dates() { return *m_dates; }
     [[nodiscard]] RoutingRow& routing() { return *m_routing; }
     [[nodiscard]] PricingOptions& options() { return *m_options; }
+    [[nodiscard]] GridNavigation& navigation() { return *m_navigation; }
 
     // The discount list, in its order.
     static const QStringList DiscountEntries;
@@ -109,6 +112,8 @@ private:
     std::unique_ptr<SegmentCodeRows> m_codes;
     std::unique_ptr<RoutingRow> m_routing;
     std::unique_ptr<PricingOptions> m_options;
+    std::unique_ptr<GridNavigation> m_navigation;
+    std::unique_ptr<ClearSequence> m_clear;
     std::unique_ptr<InstanceGuard> m_guard;
     int m_widthTwips = 0;
     int m_frameLeftTwips = 0;

@@ -1,0 +1,148 @@
+#include "DestinationChain.h"
+#include "FormFixture.h"
+#include "GridScript.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace kvx;
+using kvx::test::applyScript;
+using kvx::test::FormFixture;
+using layout::Row;
+
+namespace {
+QList<TextBox*> allBoxes(frmKVX& form) { return form.findChildren<TextBox*>(); }
+
+// The layout of a fresh start as Clear leaves it, whatever the reactions on the way did.
+void verifyFreshLayout(FormFixture& fx)
+{
+    frmKVX& f = fx.form();
+    QCOMPARE(f.windowWidthTwips(), 6300);
+    QCOMPARE(f.frameLeftTwips(), 4500);
+    for (int k = 0; k < ColumnCount; ++k) {
+        for (Row row : layout::AllRows) {
+            TextBox* box = f.box(row, k);
+            const QByteArray where = box->objectName().toLatin1();
+            QVERIFY2(box->text().isEmpty(), where);
+            QCOMPARE_NE(box->isHidden(), row != Row::GlobalRouting && k <= 4);
+            if (k >= 5)
+                QVERIFY2(!box->isEnabled(), where);
+            if (k >= 1 && (row == Row::Date || row == Row::Air || row == Row::Class))
+                QVERIFY2(box->background() == layout::White, where);
+        }
+    }
+    for (int k = 1; k <= 4; ++k)
+        QVERIFY(!f.txtDest[k]->isEnabled());
+    QVERIFY(!f.chkGlobalRouting->isChecked());
+    QVERIFY(f.txtOrigin->text().isEmpty());
+    QCOMPARE(f.txtOrigin->background(), layout::Yellow);
+    QCOMPARE(f.txtDest[0]->background(), layout::Yellow);
+    QVERIFY(f.txtSales->text().isEmpty());
+    QVERIFY(f.txtTicket->text().isEmpty());
+    QVERIFY(!f.txtTicket->isEnabled());
+    QCOMPARE(f.txtTicket->background(), layout::LightGrey);
+    QVERIFY(f.cboDisc->currentText().isEmpty());
+    QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
+    QCOMPARE(f.hint(), QString::fromLatin1(DestinationChain::Hint));
+    QVERIFY(f.CmdEncDec->isEnabled());
+    QVERIFY(!f.CmdOK->isEnabled());
+    QVERIFY(!f.CmdOK->isDefault());
+    QCOMPARE(VestrelInput::Input().request(), PricingRequest{});
+}
+} // namespace
+
+class TestClear : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clearsAnElevenDestinationRequest()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        applyScript(fx.form(), QStringLiteral("chain=11 chkGlobalRouting=1 txtGlobalRouting(3)=PO txtDate(1)=02SEP "
+                                              "txtAir(10)=LH txtClass(7)=C txtInd(5)=1B txtSales=FRA txtTicket=CPH "
+                                              "chkRedisplay=1 chkMirrrorImage=1"));
+        fx->cboDisc->setCurrentIndex(2);
+        fx->txtDest[3]->setFocus();
+        fx->txtAir[2]->setFocus();
+        QCOMPARE(fx->txtDate[0]->background(), layout::Yellow);
+        QCOMPARE(fx->windowWidthTwips(), 10935);
+        QVERIFY(!fx->txtGlobalRouting[8]->isHidden());
+
+        QTest::mouseClick(fx->CmdClear, Qt::LeftButton);
+
+        verifyFreshLayout(fx);
+        QVERIFY(fx->chkRedisplay->isChecked());
+        QVERIFY(fx->chkMirrrorImage->isChecked());
+        QCOMPARE(fx->txtCurrentField, fx->txtDest[3]);
+        QVERIFY(fx->txtDest[0]->isEnabled());
+        // The first date was yellow and nothing made it white again.
+        QCOMPARE(fx->txtDate[0]->background(), layout::Yellow);
+        QVERIFY(fx->txtDest[9]->isBold());
+    }
+
+    // The emptied indicators reopen the column after them: with every destination empty
+    // their reaction enables it in white.
+    void indicatorsReopenTheirNextColumn()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        applyScript(fx.form(), QStringLiteral("chain=7 txtInd(0)=1 txtInd(2)=2"));
+        QCOMPARE(fx->txtAir[3]->background(), layout::LightGrey);
+        fx->txtDest[6]->setFocus();
+
+        // The access key animates a press of the button; its click follows from the event loop.
+        QSignalSpy pressed(fx->CmdClear, &QPushButton::clicked);
+        QTest::keyClick(fx.focused(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(pressed.wait());
+
+        verifyFreshLayout(fx);
+        for (int k = 0; k <= 4; ++k) {
+            const bool open = k == 1 || k == 3;
+            for (Row row : {Row::Date, Row::Air, Row::Class, Row::GlobalRouting})
+                QVERIFY2(fx->box(row, k)->isEnabled() == open, qPrintable(fx->box(row, k)->objectName()));
+            QVERIFY(!fx->txtInd[k]->isEnabled());
+        }
+        QCOMPARE(fx->txtClass[3]->background(), layout::White);
+    }
+
+    // On an empty window only the explicit steps act: no box changes, so no reaction runs.
+    void clearOnAnEmptyWindow()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->CmdClear->click();
+        fx->chkGlobalRouting->setChecked(true);
+        fx->txtDest[2]->show();
+        fx->txtDest[6]->show();
+        fx->txtDest[3]->setEnabled(true);
+        fx->txtDate[4]->setBackground(layout::Yellow);
+        fx->txtTicket->setEnabled(true);
+        fx->makeOkDefault();
+        fx->setWindowWidth(layout::widthFor(7));
+        fx->chkRedisplay->setFocus();
+        VestrelInput::Input().SetDiscount(QStringLiteral("CH"));
+
+        QList<QSharedPointer<QSignalSpy>> changes;
+        for (TextBox* box : allBoxes(fx.form()))
+            changes.append(QSharedPointer<QSignalSpy>::create(box, &QLineEdit::textChanged));
+        QSignalSpy discount(fx->cboDisc, &QComboBox::editTextChanged);
+        QSignalSpy routing(fx->chkGlobalRouting, &QCheckBox::toggled);
+
+        fx->CmdClear->click();
+
+        for (const auto& spy : changes)
+            QCOMPARE(spy->count(), 0);
+        QCOMPARE(discount.count(), 0);
+        QCOMPARE(routing.count(), 1);
+        verifyFreshLayout(fx);
+        for (TextBox* box : fx->txtDest)
+            QVERIFY(!box->isBold());
+    }
+};
+
+KVX_TEST_MAIN(TestClear)
+#include "tst_clear.moc"
