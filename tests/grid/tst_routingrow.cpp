@@ -112,6 +112,7 @@ private Q_SLOTS:
         typeChain(fx, 1);
         QVERIFY(fx->txtGlobalRouting[0]->isEnabled());
         QVERIFY(fx->txtGlobalRouting[0]->isHidden());
+        fx->txtSales->setText(QStringLiteral("OS"));   // a complete one would pass the focus on
         fx->txtClass[0]->setFocus();
         fx.key(Qt::Key_Tab);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));

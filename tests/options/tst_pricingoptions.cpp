@@ -52,8 +52,10 @@ private Q_SLOTS:
         QCOMPARE(fx->txtSales->text(), QStringLiteral("OSL"));
         typeInto(fx, fx->txtTicket, "cph");
         QCOMPARE(request().ticket, QStringLiteral("CPH"));
+        // Any key let go in a complete point of sale moves on to ticketing, so the caret
+        // is put at the end as a click would.
         fx->txtSales->setFocus();
-        fx.key(Qt::Key_End);
+        fx->txtSales->setCursorPosition(3);
         fx.key(Qt::Key_Backspace);
         QVERIFY(fx->txtTicket->isEnabled());
         QCOMPARE(fx->txtTicket->text(), QStringLiteral("CPH"));

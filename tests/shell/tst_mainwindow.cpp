@@ -155,6 +155,8 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.type("osllonfra");
+        // A complete point of sale passes the focus on when the Tab key is let go in it.
+        fx->txtSales->setText(QStringLiteral("OS"));
         fx->txtOrigin->setFocus();
         QStringList visited{fx.focusedName()};
         for (int i = 0; i < SomeColumnsOpenTabOrder.size(); ++i) {
