@@ -21,6 +21,10 @@ inline constexpr quint32 IndicatorBandT = Base + 0x0A;
 inline constexpr quint32 Reassign = Base + 0x0B;
 inline constexpr quint32 NoSession = Base + 0x63;
 
+// Raised by the session link (no session, closed, timeout, bad frame, bad answer); it lies
+// outside the component range, so start-up reports it as a missing session.
+inline constexpr quint32 SessionFailure = 0x80004005u;
+
 inline const QString GeneralText = QStringLiteral("General Error");
 inline const QString SendFailedText = QStringLiteral("Failed to send Vestrel Command.");
 inline const QString DestinationGapText = QStringLiteral("You have a gap in the destination chain, please fill in! ");

@@ -30,6 +30,13 @@ public:
 private:
     HostSession();
     void connectToSession();
+    // Reconnects when there is no connection, or the session went away or sent something
+    // unasked since the last answer, so a restarted session works again.
+    void ensureConnected();
+    [[noreturn]] void fail(const QString& description);
+    [[nodiscard]] QString readAnswer();
+
+    QString m_path;
     std::unique_ptr<QLocalSocket> m_socket;
 };
 

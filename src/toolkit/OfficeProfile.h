@@ -32,6 +32,10 @@ public:
     [[nodiscard]] QString FieldText(const QVariant& field) const;
 };
 
+// The session's side: recognising the query and answering it for an office.
+[[nodiscard]] bool isProfileQuery(const QString& line);
+[[nodiscard]] QString renderProfileAnswer(const QString& officeId);
+
 inline const QString OfficeIdKey = QStringLiteral("strKeyOfficeID");
 
 } // namespace kvx

@@ -12,4 +12,9 @@ namespace kvx::SessionPaths {
 [[nodiscard]] QString instanceSocket();   // <folder>/kvx-instance.sock
 [[nodiscard]] QString instanceLock();     // <folder>/kvx-instance.lock
 
+// Makes `path` a folder only this user can enter: creates it with mode 0700 if missing;
+// throws ComponentError when it cannot be made, is not a folder (a link counts as not),
+// belongs to another user or lets others in.
+void ensurePrivateFolder(const QString& path);
+
 } // namespace kvx::SessionPaths

@@ -1,6 +1,7 @@
 #pragma once
 // The main window, loaded as at start-up, shown and active, with beeps and message boxes
-// recorded. Start a session (HostFixture) first when the test needs one.
+// recorded, against a real kvx-host session of its own.
+#include "HostFixture.h"
 #include "RecordingDesktop.h"
 #include "TextBox.h"
 #include "frmKVX.h"
@@ -27,6 +28,7 @@ public:
     [[nodiscard]] QWidget* focused() const;
     [[nodiscard]] QString focusedName() const;
 
+    HostFixture host;   // the session starts before the window and stops after it
     RecordingDesktop desktop;
 
 private:

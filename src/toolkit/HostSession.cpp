@@ -1,0 +1,139 @@
+#include "HostSession.h"
+
+#include "ErrorDefinitions.h"
+#include "ErrorReporter.h"
+#include "SessionFrame.h"
+#include "SessionPaths.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+
+namespace kvx {
+namespace {
+
+int connectTimeoutMs = 2000;
+int answerTimeoutMs = 10000;
+
+// A line break inside a command would reach the host as two commands.
+bool isRefusedCharacter(QChar ch)
+{
+    return ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line
+        || ch.category() == QChar::Separator_Paragraph;
+}
+
+QString connectFailure(const QLocalSocket& socket, const QString& path)
+{
+    switch (socket.error()) {
+    case QLocalSocket::ServerNotFoundError:
+        return QStringLiteral("No session is listening at %1: the socket does not exist.").arg(path);
+    case QLocalSocket::ConnectionRefusedError:
+        return QStringLiteral("The session at %1 refused the connection: nothing is listening on the socket.").arg(path);
+    case QLocalSocket::SocketTimeoutError:
+        return QStringLiteral("The session at %1 did not accept the connection within %2 ms.").arg(path).arg(connectTimeoutMs);
+    default:
+        return QStringLiteral("Could not connect to the session at %1: %2").arg(path, socket.errorString());
+    }
+}
+
+} // namespace
+
+HostSession::HostSession() = default;
+HostSession::~HostSession() = default;
+
+std::unique_ptr<HostSession> HostSession::Create()
+{
+    std::unique_ptr<HostSession> session(new HostSession);
+    session->connectToSession();
+    return session;
+}
+
+void HostSession::setTimeouts(int connectMs, int answerMs)
+{
+    connectTimeoutMs = connectMs;
+    answerTimeoutMs = answerMs;
+}
+
+void HostSession::connectToSession()
+{
+    m_socket.reset();
+    m_path = SessionPaths::sessionSocket();
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(m_path);
+    if (!socket->waitForConnected(connectTimeoutMs))
+        throw ComponentError(err::SessionFailure, connectFailure(*socket, m_path));
+    m_socket = std::move(socket);
+}
+
+void HostSession::ensureConnected()
+{
+    if (m_socket && m_socket->state() == QLocalSocket::ConnectedState) {
+        // Polling reads a close or stray bytes that arrived since the last answer.
+        m_socket->waitForReadyRead(0);
+        if (m_socket->state() == QLocalSocket::ConnectedState && m_socket->bytesAvailable() == 0)
+            return;
+    }
+    connectToSession();
+}
+
+void HostSession::fail(const QString& description)
+{
+    // The stream is out of step after any failure; the next command starts afresh.
+    if (m_socket)
+        m_socket->abort();
+    m_socket.reset();
+    throw ComponentError(err::SessionFailure, description);
+}
+
+QString HostSession::SendCommand(const QString& line)
+{
+    for (const QChar ch : line) {
+        if (isRefusedCharacter(ch))
+            throw ComponentError(err::SessionFailure,
+                                 QStringLiteral("The command holds the control character U+%1; nothing was sent.")
+                                     .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0')));
+    }
+    const std::optional<QByteArray> frame = encodeFrame(line);
+    if (!frame)
+        throw ComponentError(err::SessionFailure,
+                             QStringLiteral("The command is longer than %1 bytes; nothing was sent.").arg(MaxFrameBody));
+
+    ensureConnected();
+    m_socket->write(*frame);
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    while (m_socket->bytesToWrite() > 0) {
+        if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
+            if (m_socket->state() != QLocalSocket::ConnectedState)
+                fail(QStringLiteral("The session at %1 closed the connection before the command was sent.").arg(m_path));
+            fail(QStringLiteral("The session at %1 did not take the command within %2 ms.").arg(m_path).arg(answerTimeoutMs));
+        }
+    }
+    return readAnswer();
+}
+
+QString HostSession::readAnswer()
+{
+    const QDeadlineTimer deadline(answerTimeoutMs);
+    FrameDecoder decoder;
+    for (;;) {
+        decoder.feed(m_socket->readAll());
+        if (decoder.error() != FrameDecoder::Error::None)
+            fail(QStringLiteral("The session at %1 answered with %2.").arg(m_path, decoder.errorString()));
+        if (std::optional<QString> answer = decoder.takeFrame()) {
+            // More than one answer to one command: the next command must not read the rest.
+            if (decoder.hasPendingData() || m_socket->bytesAvailable() > 0) {
+                m_socket->abort();
+                m_socket.reset();
+            }
+            return *answer;
+        }
+        if (m_socket->waitForReadyRead(int(deadline.remainingTime())))
+            continue;
+        if (m_socket->state() != QLocalSocket::ConnectedState || m_socket->error() == QLocalSocket::PeerClosedError)
+            fail(QStringLiteral("The session at %1 closed the connection before answering.").arg(m_path));
+        if (deadline.hasExpired())
+            fail(QStringLiteral("The session at %1 did not answer within %2 ms.").arg(m_path).arg(answerTimeoutMs));
+        fail(QStringLiteral("Reading the answer from the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
+    }
+}
+
+} // namespace kvx

@@ -1,0 +1,89 @@
+#include "OfficeProfile.h"
+
+#include "ErrorDefinitions.h"
+#include "ErrorReporter.h"
+
+#include <QRegularExpression>
+
+namespace kvx {
+namespace {
+
+const QString Query = QStringLiteral("JD*OFFICE");
+const QString Heading = QStringLiteral("OFFICE PROFILE");
+const QString OfficeIdLabel = QStringLiteral("OFFICE ID");
+
+[[noreturn]] void refuse(const QString& reason)
+{
+    throw ComponentError(err::SessionFailure, QStringLiteral("The office profile answer is not usable: %1.").arg(reason));
+}
+
+} // namespace
+
+QVariant ProfileRecord::Item(const QVariant& key) const
+{
+    const auto found = m_fields.constFind(key.toString());
+    return found == m_fields.constEnd() ? QVariant() : QVariant(*found);
+}
+
+void ProfileRecord::setItem(const QString& key, const QString& value) { m_fields.insert(key, value); }
+
+QString OfficeProfile::BuildQuery(const ProfileRecord&) const { return Query; }
+
+bool isProfileQuery(const QString& line) { return line.trimmed() == Query; }
+
+QString renderProfileAnswer(const QString& officeId)
+{
+    return QStringList{Heading,
+                       OfficeIdLabel + QStringLiteral(": ") + officeId,
+                       QStringLiteral("AGENCY: KVX STAND-IN AGENCY"),
+                       QStringLiteral("CITY: ") + officeId.left(3),
+                       QStringLiteral("TERMINAL: KVX-HOST")}
+        .join(QLatin1Char('\n'));
+}
+
+ProfileRecord OfficeProfile::ParseResponse(const QString& response) const
+{
+    QStringList lines = response.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    if (lines.isEmpty() || lines.first() != Heading)
+        refuse(QStringLiteral("it does not begin with \"%1\"").arg(Heading));
+
+    ProfileRecord record;
+    bool hasOfficeId = false;
+    for (const QString& line : lines.sliced(1)) {
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            refuse(QStringLiteral("the line \"%1\" is not \"LABEL: value\"").arg(line));
+        const QString label = line.first(colon).trimmed();
+        const QString value = line.sliced(colon + 1).trimmed();
+        if (label != OfficeIdLabel) {
+            record.setItem(label, value);
+            continue;
+        }
+        if (hasOfficeId)
+            refuse(QStringLiteral("it names the office more than once"));
+        // The first three letters become the default point of sale.
+        static const QRegularExpression officeId(QStringLiteral("^[A-Z]{3}[A-Z0-9]*$"));
+        if (!officeId.match(value).hasMatch())
+            refuse(QStringLiteral("the office identifier \"%1\" is not three letters A-Z followed by letters or digits")
+                       .arg(value));
+        record.setItem(OfficeIdKey, value);
+        hasOfficeId = true;
+    }
+    if (!hasOfficeId)
+        refuse(QStringLiteral("it names no office"));
+    return record;
+}
+
+ProfileGlobals& ProfileGlobals::instance()
+{
+    static ProfileGlobals globals;
+    return globals;
+}
+
+QString ProfileGlobals::FieldText(const QVariant& field) const { return field.toString(); }
+
+} // namespace kvx

@@ -1,0 +1,58 @@
+#include "SessionPaths.h"
+
+#include "ErrorDefinitions.h"
+#include "ErrorReporter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvx::SessionPaths {
+namespace {
+
+[[noreturn]] void refuse(const QString& path, const QString& reason)
+{
+    throw ComponentError(err::SessionFailure, QStringLiteral("The session folder %1 %2.").arg(path, reason));
+}
+
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+} // namespace
+
+void ensurePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        refuse(path, QStringLiteral("cannot be created: %1").arg(systemReason(errno)));
+
+    // lstat, not stat: in a shared /tmp a link planted by someone else must not be followed.
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0)
+        refuse(path, QStringLiteral("cannot be examined: %1").arg(systemReason(errno)));
+    if (!S_ISDIR(info.st_mode))
+        refuse(path, QStringLiteral("is not a folder"));
+    if (info.st_uid != ::getuid())
+        refuse(path, QStringLiteral("belongs to another user (uid %1)").arg(info.st_uid));
+    if ((info.st_mode & 077) != 0)
+        refuse(path, QStringLiteral("lets other users in (mode %1); it must be 0700")
+                         .arg(info.st_mode & 0777, 4, 8, QLatin1Char('0')));
+}
+
+QString runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/kvx-%1").arg(::getuid())
+                                             : QDir(runtime).filePath(QStringLiteral("kvx"));
+    ensurePrivateFolder(folder);
+    return folder;
+}
+
+QString sessionSocket() { return QDir(runtimeFolder()).filePath(QStringLiteral("pellam.sock")); }
+QString instanceSocket() { return QDir(runtimeFolder()).filePath(QStringLiteral("kvx-instance.sock")); }
+QString instanceLock() { return QDir(runtimeFolder()).filePath(QStringLiteral("kvx-instance.lock")); }
+
+} // namespace kvx::SessionPaths

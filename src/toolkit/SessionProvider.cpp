@@ -1,0 +1,7 @@
+#include "SessionProvider.h"
+
+namespace kvx {
+
+std::shared_ptr<HostSession> SessionProvider::GetSession() { return HostSession::Create(); }
+
+} // namespace kvx

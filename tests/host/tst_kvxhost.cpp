@@ -1,0 +1,154 @@
+#include "HostFixture.h"
+#include "HostSession.h"
+#include "OfficeProfile.h"
+#include "SessionPaths.h"
+#include "StaleSocket.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace kvx;
+
+namespace {
+constexpr int WaitMs = 20000;
+}
+
+// The kvx-host program itself, started as a process in the test's runtime folder.
+class TestKvxHost : public QObject {
+    Q_OBJECT
+    static QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kvx-host"); }
+
+    // Reads the program's output up to the line telling where it listens.
+    static QString listeningLine(QProcess& process)
+    {
+        QByteArray output;
+        while (!output.contains('\n') && process.waitForReadyRead(WaitMs))
+            output += process.readAllStandardOutput();
+        return QString::fromUtf8(output).trimmed();
+    }
+
+private Q_SLOTS:
+    void cleanup() { QFile::remove(SessionPaths::sessionSocket()); }
+
+    void servesUntilSignalledAndRemovesItsSocket_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void servesUntilSignalledAndRemovesItsSocket()
+    {
+        QFETCH(int, signalNumber);
+        const QString socket = SessionPaths::sessionSocket();
+        QTemporaryDir folder;
+        const QString log = folder.filePath(QStringLiteral("requests.jsonl"));
+
+        QProcess host;
+        host.start(program(), {QStringLiteral("--office"), QStringLiteral("BGOKV0200"), QStringLiteral("--log"), log});
+        QVERIFY(host.waitForStarted(WaitMs));
+        const QString line = listeningLine(host);
+        QVERIFY2(line.contains("listening on " + socket), qPrintable(line));
+
+        const QString answer = HostSession::Create()->SendCommand(OfficeProfile().BuildQuery(ProfileRecord()));
+        QCOMPARE(OfficeProfile().ParseResponse(answer).Item(QVariant(OfficeIdKey)).toString(), QStringLiteral("BGOKV0200"));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
+        QCOMPARE(entry["kind"].toString(), QStringLiteral("profile"));
+        QCOMPARE(entry["answer"].toString(), answer);
+
+        QCOMPARE(::kill(pid_t(host.processId()), signalNumber), 0);
+        QVERIFY(host.waitForFinished(WaitMs));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+        QVERIFY(!QFile::exists(socket));
+    }
+
+    void socketOptionChoosesWhereToListen()
+    {
+        QTemporaryDir folder;
+        const QString socket = folder.filePath(QStringLiteral("other.sock"));
+        QProcess host;
+        host.start(program(), {QStringLiteral("--socket"), socket});
+        QVERIFY(host.waitForStarted(WaitMs));
+        QVERIFY2(listeningLine(host).contains("listening on " + socket), qPrintable(socket));
+        QVERIFY(QFile::exists(socket));
+        QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
+        host.terminate();
+        QVERIFY(host.waitForFinished(WaitMs));
+        QVERIFY(!QFile::exists(socket));
+    }
+
+    void pingTellsWhetherASessionListens_data()
+    {
+        QTest::addColumn<QString>("socket");   // "live", "stale" or "none"
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("live session") << "live" << 0;
+        QTest::newRow("socket left by a crash") << "stale" << 1;
+        QTest::newRow("no socket") << "none" << 1;
+    }
+    void pingTellsWhetherASessionListens()
+    {
+        QFETCH(QString, socket);
+        QFETCH(int, exitCode);
+        std::optional<test::HostFixture> live;
+        if (socket == "live")
+            live.emplace();
+        if (socket == "stale")
+            test::leaveStaleSocket(SessionPaths::sessionSocket());
+
+        QProcess ping;
+        ping.start(program(), {QStringLiteral("--ping")});
+        QVERIFY(ping.waitForFinished(WaitMs));
+        QCOMPARE(ping.exitCode(), exitCode);
+        // A ping starts nothing and removes nothing.
+        QCOMPARE(QFile::exists(SessionPaths::sessionSocket()), socket != "none");
+        if (live)
+            QCOMPARE(live->commands(), QStringList{});
+    }
+
+    void refusesToStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("liveSession");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a session already runs") << QStringList{} << true << "already listening";
+        QTest::newRow("office with a blank") << QStringList{"--office", "OSL KV"} << false << "office identifier";
+        QTest::newRow("empty office") << QStringList{"--office", ""} << false << "office identifier";
+        QTest::newRow("log in a missing folder")
+            << QStringList{"--log", "/nonexistent-kvx-folder/log.jsonl"} << false << "Cannot open the log";
+    }
+    void refusesToStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, liveSession);
+        QFETCH(QString, message);
+        std::optional<test::HostFixture> live;
+        if (liveSession)
+            live.emplace(QStringLiteral("BGOKV0200"));
+
+        QProcess host;
+        host.start(program(), arguments);
+        QVERIFY(host.waitForFinished(WaitMs));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 1);
+        const QString errors = QString::fromUtf8(host.readAllStandardError());
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+
+        if (live) {
+            const QString answer = HostSession::Create()->SendCommand(OfficeProfile().BuildQuery(ProfileRecord()));
+            QCOMPARE(OfficeProfile().ParseResponse(answer).Item(QVariant(OfficeIdKey)).toString(), QStringLiteral("BGOKV0200"));
+        }
+    }
+};
+
+KVX_TEST_MAIN(TestKvxHost)
+#include "tst_kvxhost.moc"
