@@ -1,12 +1,16 @@
 #include "AppInfo.h"
+#include "CreatePellamXSession.h"
 #include "FormFixture.h"
 #include "SessionPaths.h"
 #include "TestEnvironment.h"
+#include "VestrelInput.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 
 using namespace kvx;
 using kvx::test::FormFixture;
@@ -47,17 +51,64 @@ private Q_SLOTS:
     // A second start renames the application to hide from its own search.
     void cleanup() { AppInfo::setTitle(m_title); }
 
-    // The running window comes to the front; the second never stays.
+    void withoutSessionTheWindowSaysSoAndCloses()
+    {
+        FormFixture fx;
+        fx.host.stop();
+        bool unloadedWhileShown = true;
+        fx.desktop.onBox = [&] { unloadedWhileShown = fx->isUnloaded(); };
+        QVERIFY(!fx->Form_Load());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes[0].icon, Desktop::Icon::Critical);
+        QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("Verify that there is a Pellam session started."));
+        QVERIFY(!unloadedWhileShown);
+        QVERIFY(fx->isUnloaded());
+        QVERIFY(!fx->isVisible());
+        QVERIFY(!CreatePellamXSession::IsOpen());
+    }
+
+    // First start: the point of sale comes from the terminal's office, the typing starts
+    // in the origin.
+    void officePresetsThePointOfSale()
+    {
+        FormFixture fx;
+        fx.host.setOfficeId(QStringLiteral("FRAXY0100"));
+        fx.host.start();
+        QVERIFY(fx.load());
+        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
+        QCOMPARE(VestrelInput::Input().request().sales, QStringLiteral("FRA"));
+        QVERIFY(fx->txtTicket->isEnabled());
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
+        QVERIFY(!fx->CmdOK->isEnabled());
+        const QList<QJsonObject> requests = fx.host.entries();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].value(QStringLiteral("kind")).toString(), QStringLiteral("profile"));
+    }
+
+    void officeThatCannotBeReadEndsTheStart()
+    {
+        FormFixture fx;
+        fx.host.setOfficeId(QStringLiteral("12"));
+        fx.host.start();
+        QVERIFY(!fx->Form_Load());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("General Error"));
+        QVERIFY(fx->isUnloaded());
+        QVERIFY(!fx->isVisible());
+    }
+
+    // The running window comes to the front; the second never stays. Both windows live
+    // in this process, against the first one's session.
     void secondStartActivatesTheFirst()
     {
         FormFixture first;
         QVERIFY(first.load());
         first->showMinimized();
-        FormFixture second;
-        QVERIFY(!second->Form_Load());
-        QVERIFY(second->isUnloaded());
-        QVERIFY(!second->isVisible());
-        QVERIFY(second.desktop.boxes.isEmpty());
+        frmKVX second;
+        QVERIFY(!second.Form_Load());
+        QVERIFY(second.isUnloaded());
+        QVERIFY(!second.isVisible());
+        QVERIFY(first.desktop.boxes.isEmpty());
         QTRY_VERIFY(!first->isMinimized());
         QVERIFY(first->isVisible());
         QCOMPARE(first->windowTitle(), QStringLiteral(" KVX - Informative Pricing"));
