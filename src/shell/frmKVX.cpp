@@ -58,6 +58,23 @@ template <typename W> W* place(W* widget, const ControlSpec& spec)
     widget->setGeometry(layout::rect(spec.left, spec.top, spec.width, spec.height));
     return widget;
 }
+
+// The designed widths fit the designer's face; where ours is wider, a caption would be cut,
+// so its control grows to fit, leftwards when it stands right-aligned before its boxes.
+enum class Grow { Left, Right };
+template <typename W> W* fitCaption(W* widget, Grow grow)
+{
+    QRect r = widget->geometry();
+    const int needed = widget->sizeHint().width();
+    if (needed > r.width()) {
+        if (grow == Grow::Left)
+            r.setLeft(r.right() + 1 - needed);
+        else
+            r.setWidth(needed);
+        widget->setGeometry(r);
+    }
+    return widget;
+}
 } // namespace
 
 frmKVX::frmKVX(QWidget* parent)
@@ -96,8 +113,9 @@ Column& frmKVX::row(Row r) { return m_rows[static_cast<std::size_t>(r)]; }
 
 void frmKVX::setupLabels()
 {
+    // Label1 to Label5 stand before the grid rows; the others above their boxes.
     for (std::size_t i = 0; i < Labels.size(); ++i)
-        place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+        fitCaption(place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]), i < 5 ? Grow::Left : Grow::Right);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -137,7 +155,7 @@ void frmKVX::setupGrid()
 
 void frmKVX::setupOptions()
 {
-    chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    chkGlobalRouting = fitCaption(place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck), Grow::Right);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
     for (TextBox* box : {txtSales, txtTicket}) {
@@ -151,8 +169,8 @@ void frmKVX::setupOptions()
     cboDisc->setLineEdit(cboDiscEdit);
     cboDisc->setInsertPolicy(QComboBox::NoInsert);
     cboDisc->setCompleter(nullptr);
-    chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
-    chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    chkRedisplay = fitCaption(place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage), Grow::Right);
+    chkMirrrorImage = fitCaption(place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage), Grow::Right);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
     StatusBar1->setSizeGripEnabled(false);
 }

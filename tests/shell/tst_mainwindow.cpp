@@ -70,37 +70,50 @@ private Q_SLOTS:
         QVERIFY(box->text().isEmpty());
     }
 
+    // A caption wider than its designed box widens it, keeping the edge that lines it up:
+    // the right edge of the grid's labels, the left edge of the others.
     void otherControlsStartAsDesigned_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QRect>("geometry");   // the buttons' relative to the frame
+        QTest::addColumn<int>("grows");        // -1 leftwards, 1 rightwards, 0 fixed
         for (std::size_t i = 0; i < layout::Labels.size(); ++i)
             QTest::newRow(layout::Labels[i].name) << layout::Labels[i].name << layout::LabelTexts[i] << true
-                                                   << pixels(layout::Labels[i]);
+                                                   << pixels(layout::Labels[i]) << (i < 5 ? -1 : 1);
         const QString captions[] = {"&Encode", "OK", "&Clear", "Cancel"};
         for (std::size_t i = 0; i < layout::Buttons.size(); ++i)
             QTest::newRow(layout::Buttons[i].name) << layout::Buttons[i].name << captions[i] << (i != 1)
-                                                    << pixels(layout::Buttons[i]);
+                                                    << pixels(layout::Buttons[i]) << 0;
         QTest::newRow("chkGlobalRouting") << "chkGlobalRouting" << "Global Routing" << true
-                                          << pixels(layout::GlobalRoutingCheck);
-        QTest::newRow("chkRedisplay") << "chkRedisplay" << "Keep Image " << true << pixels(layout::KeepImage);
-        QTest::newRow("chkMirrrorImage") << "chkMirrrorImage" << "Mirror Return" << true << pixels(layout::MirrorImage);
-        QTest::newRow("cboDisc") << "cboDisc" << "" << true << pixels(layout::Discount);
-        QTest::newRow("fraControl") << "fraControl" << "" << true << pixels(layout::Frame);
+                                          << pixels(layout::GlobalRoutingCheck) << 1;
+        QTest::newRow("chkRedisplay") << "chkRedisplay" << "Keep Image " << true << pixels(layout::KeepImage) << 1;
+        QTest::newRow("chkMirrrorImage") << "chkMirrrorImage" << "Mirror Return" << true
+                                         << pixels(layout::MirrorImage) << 1;
+        QTest::newRow("cboDisc") << "cboDisc" << "" << true << pixels(layout::Discount) << 0;
+        QTest::newRow("fraControl") << "fraControl" << "" << true << pixels(layout::Frame) << 0;
     }
     void otherControlsStartAsDesigned()
     {
         QFETCH(QString, name);
         QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        QFETCH(int, grows);
         FormFixture fx;
         auto* control = fx->findChild<QWidget*>(name);
         QVERIFY(control);
         QTEST(control->isEnabled(), "enabled");
         QVERIFY(!control->isHidden());
-        QTEST(control->geometry(), "geometry");
         QVERIFY(!control->font().bold());
+        const QRect actual = control->geometry();
+        QCOMPARE(actual.top(), geometry.top());
+        QCOMPARE(actual.height(), geometry.height());
+        QCOMPARE(actual.width(), grows == 0 ? geometry.width() : std::max(geometry.width(), control->sizeHint().width()));
+        if (grows < 0)
+            QCOMPARE(actual.right(), geometry.right());
+        else
+            QCOMPARE(actual.left(), geometry.left());
         if (auto* label = qobject_cast<QLabel*>(control))
             QCOMPARE(label->text(), caption);
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -111,6 +124,10 @@ private Q_SLOTS:
             QVERIFY(!push->isDefault() && !push->autoDefault());
         if (auto* combo = qobject_cast<QComboBox*>(control))
             QVERIFY(combo->isEditable() && combo->count() == 0);
+        // A widened caption stays clear of every box.
+        for (TextBox* box : fx->findChildren<TextBox*>())
+            if (box->parentWidget() == control->parentWidget())
+                QVERIFY2(!actual.intersects(box->geometry()), qPrintable(box->objectName()));
     }
 
     void windowStartsAsDesigned()
