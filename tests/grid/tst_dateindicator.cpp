@@ -264,6 +264,16 @@ private Q_SLOTS:
         QCOMPARE(request().segments[0].ind, QString());
     }
 
+    void assignedIndicatorPassesItsFirstTwoCharacters()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 2);
+        fx->txtInd[0]->setText(QStringLiteral("1BT"));
+        QCOMPARE(request().segments[0].ind, QStringLiteral("1B"));
+        QCOMPARE(fx->txtInd[0]->text(), QStringLiteral("1BT"));
+    }
+
     void focusShowsTheHint_data()
     {
         QTest::addColumn<QString>("box");

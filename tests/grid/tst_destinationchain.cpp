@@ -235,6 +235,30 @@ private Q_SLOTS:
         QVERIFY(!fx->CmdOK->isDefault());
     }
 
+    // Text given by code counts by its length alone: three characters complete a point.
+    void assignedCodeCountsByItsLength_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("three characters of any kind") << "1A-" << true;
+        QTest::newRow("too long") << "LONDON" << false;
+        QTest::newRow("too short") << "LO" << false;
+    }
+    void assignedCodeCountsByItsLength()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, complete);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->txtOrigin->setText(QStringLiteral("OSL"));
+        fx->txtDest[0]->setText(code);
+        QCOMPARE(fx->txtDest[0]->text(), code);
+        QCOMPARE(request().segments[0].dest, code);
+        QCOMPARE(fx->txtDest[1]->isEnabled(), complete);
+        QCOMPARE(fx->txtDate[0]->isEnabled(), complete);
+        QCOMPARE(fx->txtDest[0]->background(), complete ? layout::White : layout::Yellow);
+    }
+
     void leavingABoxRemembersItAndClearsTheHint()
     {
         const QString hint = QStringLiteral("Enter a three letter destination code. Ex OSL (use airport codes when possible)");
