@@ -6,17 +6,20 @@
 #include "DateIndicatorRows.h"
 #include "Desktop.h"
 #include "DestinationChain.h"
+#include "DialogFont.h"
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "EventGuard.h"
 #include "GridNavigation.h"
 #include "InstanceGuard.h"
+#include "MainWindowTarget.h"
 #include "OfficeProfile.h"
 #include "PricingOptions.h"
 #include "RoutingRow.h"
 #include "SegmentCodeRows.h"
 #include "TextBox.h"
 #include "VestrelInput.h"
+#include "frmEncDec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,18 +42,6 @@ const QStringList frmKVX::DiscountEntries{
 
 namespace {
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
-
-// The designed face, or the closest one with the same metrics where it is missing.
-QFont dialogFont(bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Nimbus Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename W> W* place(W* widget, const ControlSpec& spec)
 {
@@ -187,6 +178,7 @@ void frmKVX::setupButtons()
     }
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
+    connect(CmdEncDec, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdEncDec_Click(); }); });
 }
 
 void frmKVX::setupCheckBoxHints()
@@ -396,6 +388,20 @@ void frmKVX::Form_Unload()
 }
 
 void frmKVX::CmdCancel_Click() { Form_Unload(); }
+
+void frmKVX::CmdEncDec_Click()
+{
+    {
+        MainWindowTarget target(*this);
+        frmEncDec dialog(target, this);
+        dialog.FormInit();
+    }
+    // Before any code box has lost the focus there is no box to return to: the origin
+    // is where a request starts.
+    (txtCurrentField ? txtCurrentField : txtOrigin)->setText(strEncode);
+    activateWindow();
+    Form_Activate();
+}
 
 void frmKVX::reject() { CmdCancel->click(); }
 

@@ -43,6 +43,7 @@ public:
     [[nodiscard]] bool isUnloaded() const { return m_unloaded; }
 
     void CmdCancel_Click();
+    void CmdEncDec_Click();
 
     // --- controls, named as the agent's tools and tests know them
     TextBox* txtOrigin = nullptr;
