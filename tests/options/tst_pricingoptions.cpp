@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 #include "Itinerary.h"
-#include "RequestField.h"
+#include "PricingInputWatch.h"
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
 
