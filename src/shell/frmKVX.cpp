@@ -10,14 +10,18 @@
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "EventGuard.h"
+#include "FieldSettings.h"
 #include "GridNavigation.h"
 #include "InstanceGuard.h"
+#include "KVXCommon.h"
 #include "MainWindowTarget.h"
+#include "MirrorReturn.h"
 #include "OfficeProfile.h"
 #include "PricingOptions.h"
 #include "RoutingRow.h"
 #include "SegmentCodeRows.h"
 #include "TextBox.h"
+#include "Validation.h"
 #include "VestrelInput.h"
 #include "frmEncDec.h"
 
@@ -178,6 +182,7 @@ void frmKVX::setupButtons()
     }
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
+    connect(CmdOK, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdOK_Click(); }); });
     connect(CmdEncDec, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdEncDec_Click(); }); });
 }
 
@@ -279,6 +284,7 @@ bool frmKVX::Form_Load()
         show();
         activateWindow();
         QApplication::setActiveWindow(this);
+        FieldSettings(*this).LoadFieldSettings();
         if (txtSales->text().isEmpty())
             txtSales->setText(GetOfficeID().left(3));
         placeStartFocus();
@@ -388,6 +394,48 @@ void frmKVX::Form_Unload()
 }
 
 void frmKVX::CmdCancel_Click() { Form_Unload(); }
+
+// --- OK -------------------------------------------------------------------------
+
+void frmKVX::CmdOK_Click()
+{
+    EventGuard::Scope scope;
+    const bool keepImage = chkRedisplay->isChecked();
+    bool hidden = false;
+    try {
+        Validation(*this).CheckAll();
+        MirrorReturn mirror(*this);
+        if (!mirror.CheckMirrorLimit())
+            return;
+        if (!keepImage) {
+            hide();
+            hidden = true;
+        }
+        FieldSettings(*this).SaveFieldSettings();
+        KVXCommon::SendPricingCommand(chkMirrrorImage->isChecked());
+        if (!keepImage) {
+            Form_Unload();
+            return;
+        }
+        VestrelInput::Release();
+        VestrelInput::Create();
+        mirror.ReassignValues();
+    } catch (...) {
+        ErrorDefinitions::Reporter().ShowError();
+        if (hidden)
+            comeBack();
+    }
+}
+
+// A request that could not be saved or sent comes back as it was, to be corrected and
+// sent again.
+void frmKVX::comeBack()
+{
+    show();
+    raise();
+    activateWindow();
+    QApplication::setActiveWindow(this);
+}
 
 void frmKVX::CmdEncDec_Click()
 {

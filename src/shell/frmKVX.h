@@ -43,6 +43,9 @@ public:
     [[nodiscard]] bool isUnloaded() const { return m_unloaded; }
 
     void CmdCancel_Click();
+    // Checks the request, saves it and sends its command; without Keep Image the window
+    // then closes.
+    void CmdOK_Click();
     void CmdEncDec_Click();
 
     // --- controls, named as the agent's tools and tests know them
@@ -106,6 +109,7 @@ private:
     [[nodiscard]] QString GetOfficeID();
     void ShowFatalError();
     void placeStartFocus();
+    void comeBack();
 
     std::array<Column, 6> m_rows{};
     std::unique_ptr<DestinationChain> m_chain;

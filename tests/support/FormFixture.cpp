@@ -1,10 +1,17 @@
 #include "FormFixture.h"
 
+#include "FieldStore.h"
+
 #include <QApplication>
 
 namespace kvx::test {
 
-FormFixture::FormFixture() : m_form(std::make_unique<frmKVX>()) {}
+FormFixture::FormFixture(Store store)
+{
+    if (store == Store::Emptied)
+        FieldStore::remove();
+    m_form = std::make_unique<frmKVX>();
+}
 
 FormFixture::~FormFixture()
 {

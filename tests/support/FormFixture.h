@@ -13,7 +13,10 @@ namespace kvx::test {
 
 class FormFixture {
 public:
-    FormFixture();
+    // A window starts from an empty settings store, so a request an earlier test sent
+    // does not come back; tests of the store itself keep what they put there.
+    enum class Store { Emptied, Kept };
+    explicit FormFixture(Store store = Store::Emptied);
     ~FormFixture();
 
     // Runs the start-up; true when the window stayed loaded and became active.
