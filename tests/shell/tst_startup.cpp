@@ -1,10 +1,13 @@
 #include "AppInfo.h"
 #include "CreatePellamXSession.h"
+#include "FieldStore.h"
 #include "FormFixture.h"
+#include "Itinerary.h"
 #include "SessionPaths.h"
 #include "TestEnvironment.h"
 #include "VestrelInput.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
@@ -83,6 +86,49 @@ private Q_SLOTS:
         const QList<QJsonObject> requests = fx.host.entries();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].value(QStringLiteral("kind")).toString(), QStringLiteral("profile"));
+    }
+
+    // Where the typing goes on after the last request comes back, and whether the office
+    // is asked for the point of sale.
+    void restoredRequestPlacesTheFocus_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("okDefault");
+        QTest::addColumn<int>("officeQueries");
+        QTest::addColumn<bool>("routing");
+        QTest::newRow("nothing") << QStringList{} << "txtOrigin" << false << 1 << false;
+        QTest::newRow("point of sale") << QStringList{"Sales=CPH"} << "txtOrigin" << false << 0 << false;
+        QTest::newRow("three destinations")
+            << QStringList{"Origin=OSL", "Dest0=LON", "Dest1=FRA", "Dest2=PAR"} << "txtDest(3)" << true << 1 << false;
+        // With destinations 0 to 9 filled the focus stays where the restore left it.
+        QStringList ten{"Origin=OSL", "Sales=CPH"};
+        for (int k = 0; k < 10; ++k)
+            ten << QStringLiteral("Dest%1=%2").arg(k).arg(kvx::test::DestinationCodes[k]);
+        QTest::newRow("ten destinations") << ten << "txtTicket" << true << 0 << false;
+        QTest::newRow("a global-routing code")
+            << QStringList{"Origin=OSL", "Dest0=LON", "Dest1=FRA", "GlobalRouting1=PO"} << "txtDest(2)" << true << 1 << true;
+    }
+    void restoredRequestPlacesTheFocus()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, routing);
+        kvx::test::FieldStore::remove();
+        {
+            kvx::test::FieldStore store;
+            for (const QString& entry : stored)
+                store.setValue(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        }
+        FormFixture fx(FormFixture::Store::Kept);
+        QVERIFY(fx.load());
+        QTEST(fx.focusedName(), "focus");
+        QTEST(fx->CmdOK->isEnabled() && fx->CmdOK->isDefault(), "okDefault");
+        QTEST(int(fx.host.entries().size()), "officeQueries");
+        QCOMPARE(fx->chkGlobalRouting->isChecked(), routing);
+        for (int k = 0; k < ColumnCount; ++k)
+            QCOMPARE(fx->txtGlobalRouting[k]->isHidden(), !routing || fx->txtDest[k]->isHidden());
+        if (stored.contains(QStringLiteral("Sales=CPH")))
+            QCOMPARE(fx->txtSales->text(), QStringLiteral("CPH"));
     }
 
     void officeThatCannotBeReadEndsTheStart()
