@@ -176,6 +176,8 @@ void frmKVX::setupOptions()
     cboDisc->setCompleter(nullptr);
     chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
     chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
+        fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
     StatusBar1->setSizeGripEnabled(false);
 }
