@@ -1,5 +1,6 @@
 #include "frmKVX.h"
 
+#include "Accessibility.h"
 #include "AppInfo.h"
 #include "ClearSequence.h"
 #include "CreatePellamXSession.h"
@@ -43,6 +44,10 @@ const QStringList frmKVX::DiscountEntries{
     QStringLiteral("(none)"), QStringLiteral("IN - Infant"), QStringLiteral("CH - Child"),
     QStringLiteral("ZZ - Youth"), QStringLiteral("ZS - Student"), QStringLiteral("CD - Senior Citizen"),
     QStringLiteral("U - Korvales"), QStringLiteral("UP - Korvales incl public")};
+const QString frmKVX::KeepImageHint =
+    QStringLiteral("This choice keeps the Dialogue on your screen after the command is sent to Vestrel.");
+const QString frmKVX::MirrorReturnHint =
+    QStringLiteral("This choice creates a mirror return from the last destination including airline and class.");
 
 namespace {
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
@@ -52,6 +57,21 @@ template <typename W> W* place(W* widget, const ControlSpec& spec)
     widget->setObjectName(QLatin1String(spec.name));
     widget->setGeometry(layout::rect(spec.left, spec.top, spec.width, spec.height));
     return widget;
+}
+
+// The stand-in face is wider than the designed one, so a caption grows rather than being
+// cut off: towards the left when it must keep ending where the grid begins, else right.
+void fitCaption(QWidget* widget, bool keepRightEdge)
+{
+    const int needed = widget->sizeHint().width();
+    if (needed <= widget->width())
+        return;
+    QRect r = widget->geometry();
+    if (keepRightEdge)
+        r.setLeft(r.right() + 1 - needed);
+    else
+        r.setWidth(needed);
+    widget->setGeometry(r);
 }
 } // namespace
 
@@ -83,6 +103,7 @@ frmKVX::frmKVX(QWidget* parent)
     m_options->attach();
     m_clear->attach();
     setWindowWidth(widthFor(4));
+    describeControls(*this);
 }
 
 frmKVX::~frmKVX() = default;
@@ -91,8 +112,14 @@ Column& frmKVX::row(Row r) { return m_rows[static_cast<std::size_t>(r)]; }
 
 void frmKVX::setupLabels()
 {
-    for (std::size_t i = 0; i < Labels.size(); ++i)
-        place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+    for (std::size_t i = 0; i < Labels.size(); ++i) {
+        auto* label = place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+        // The row labels above the line end where the grid begins.
+        const bool besideRow = Labels[i].top < LineY;
+        if (besideRow)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fitCaption(label, besideRow);
+    }
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -133,6 +160,7 @@ void frmKVX::setupGrid()
 void frmKVX::setupOptions()
 {
     chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
     for (TextBox* box : {txtSales, txtTicket}) {
@@ -148,6 +176,8 @@ void frmKVX::setupOptions()
     cboDisc->setCompleter(nullptr);
     chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
     chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
+        fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
     StatusBar1->setSizeGripEnabled(false);
 }
@@ -171,14 +201,10 @@ void frmKVX::setupButtons()
 void frmKVX::setupCheckBoxHints()
 {
     connect(chkRedisplay, &QCheckBox::clicked, this, [this] {
-        setHint(chkRedisplay->isChecked()
-                    ? QStringLiteral("This choice keeps the Dialogue on your screen") + QStringLiteral(" after the command is sent to Vestrel.")
-                    : QString());
+        setHint(chkRedisplay->isChecked() ? KeepImageHint : QString());
     });
     connect(chkMirrrorImage, &QCheckBox::clicked, this, [this] {
-        setHint(chkMirrrorImage->isChecked()
-                    ? QStringLiteral("This choice creates a mirror return from the last destination including airline and class.")
-                    : QString());
+        setHint(chkMirrrorImage->isChecked() ? MirrorReturnHint : QString());
     });
 }
 

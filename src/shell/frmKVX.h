@@ -89,6 +89,9 @@ public:
 
     // The discount list, in its order.
     static const QStringList DiscountEntries;
+    // The hints of Keep Image and Mirror Return, shown while the box is ticked.
+    static const QString KeepImageHint;
+    static const QString MirrorReturnHint;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,7 +24,8 @@ public:
     [[nodiscard]] frmKVX& form() { return *m_form; }
     frmKVX* operator->() { return m_form.get(); }
 
-    // Types `keys` into the box that has the focus, as a person would.
+    // Types `keys` one by one as a person would: each press goes to the control with the
+    // focus, and its release to the control that has the focus after the press.
     void type(const QString& keys);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     [[nodiscard]] QWidget* focused() const;
