@@ -17,8 +17,10 @@ done
 [ -x /usr/bin/time ] || { echo "startup.sh: /usr/bin/time is missing; run scripts/install-deps" >&2; exit 1; }
 
 work=$(mktemp -d)
-export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A session's runtime folder is a tmpfs (/run/user/<uid>); on a disk, taking the instance
+# lock would add a disk sync (QLockFile's fdatasync) to every start.
+runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen
 empty="$work/config-empty"
 full="$work/config-full"
 mkdir -p "$empty" "$full/kvx"
@@ -44,7 +46,7 @@ mkdir -p "$empty" "$full/kvx"
 
 "$bin/kvx-host" --log "$work/host-log.jsonl" >"$work/host.out" 2>&1 &
 host=$!
-trap 'kill "$host" 2>/dev/null; wait "$host" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$host" 2>/dev/null; wait "$host" 2>/dev/null; rm -rf "$work" "$runtime"' EXIT
 for _ in $(seq 100); do "$bin/kvx-host" --ping >/dev/null 2>&1 && break; sleep 0.05; done
 "$bin/kvx-host" --ping >/dev/null
 
