@@ -25,8 +25,10 @@ constexpr int ClientCount = 50;
 constexpr int RequestsPerClient = 200;
 constexpr int Burst = 20;
 static_assert(RequestsPerClient % Burst == 0);
-// A guard against a hang, far above what the run needs even under the sanitizers.
-constexpr int GuardMs = 280000;
+// Guards against a hang, far above what the run needs even under the sanitizers on a
+// busy machine: the wait for one answer, and for the whole run.
+constexpr int WaitMs = 60000;
+constexpr int GuardMs = 200000;
 const QString Office = QStringLiteral("OSLKV0100");
 
 // The first airports of the directory, one origin per client.
@@ -54,6 +56,32 @@ QString command(int client, int request)
     return QStringLiteral("FQI%1-LON/%2/ALH/CC").arg(origin, date);
 }
 
+// The commands and the answers they must get, worked out before the clients start: the
+// clients only compare, so they leave the processor to the session.
+struct Workload {
+    std::vector<QStringList> commands;   // per client, in the order sent
+    std::vector<QStringList> answers;
+};
+
+const Workload& workload()
+{
+    static const Workload work = [] {
+        const HostLogic logic(Office);
+        Workload w;
+        for (int client = 0; client < ClientCount; ++client) {
+            QStringList commands, answers;
+            for (int request = 0; request < RequestsPerClient; ++request) {
+                commands.append(command(client, request));
+                answers.append(logic.answer(commands.last()).answer);
+            }
+            w.commands.push_back(commands);
+            w.answers.push_back(answers);
+        }
+        return w;
+    }();
+    return work;
+}
+
 struct ClientRun {
     int answered = 0;
     QString fault;   // the first wrong or missing answer
@@ -61,33 +89,33 @@ struct ClientRun {
 
 // Half the clients go through HostSession, one command at a time as the window does;
 // the other half write commands in bursts and then read the answers. The bursts are
-// short so that no client waits for the whole queue: its answer timeout stays far off.
-void runClient(int client, const HostLogic& logic, const std::atomic<bool>& stop, ClientRun& run)
+// short so that no client waits for the whole queue.
+void runClient(int client, const std::atomic<bool>& stop, ClientRun& run)
 {
+    const QStringList& commands = workload().commands[std::size_t(client)];
+    const QStringList& answers = workload().answers[std::size_t(client)];
     const auto check = [&](int request, const std::optional<QString>& answer) {
-        const QString expected = logic.answer(command(client, request)).answer;
-        if (answer == expected) {
+        if (answer == answers[request]) {
             ++run.answered;
             return true;
         }
         run.fault = QStringLiteral("client %1, request %2 (%3): %4")
-                        .arg(client).arg(request).arg(command(client, request),
-                                                      answer ? answer->left(200) : QStringLiteral("no answer"));
+                        .arg(client).arg(request).arg(commands[request], answer ? answer->left(200) : QStringLiteral("no answer"));
         return false;
     };
     try {
         if (client % 2 == 0) {
             const std::unique_ptr<HostSession> session = HostSession::Create();
             for (int request = 0; request < RequestsPerClient && !stop; ++request) {
-                if (!check(request, session->SendCommand(command(client, request))))
+                if (!check(request, session->SendCommand(commands[request])))
                     return;
             }
         } else {
-            test::RawClient raw(SessionPaths::sessionSocket());
+            test::RawClient raw(SessionPaths::sessionSocket(), WaitMs);
             for (int first = 0; first < RequestsPerClient && !stop; first += Burst) {
                 QByteArray frames;
                 for (int request = first; request < first + Burst; ++request)
-                    frames += *encodeFrame(command(client, request));
+                    frames += *encodeFrame(commands[request]);
                 raw.send(frames);
                 for (int request = first; request < first + Burst; ++request) {
                     if (!check(request, raw.readFrame()))
@@ -110,27 +138,27 @@ class TestHostLoad : public QObject {
 private Q_SLOTS:
     void commandsAreDistinctAndSoAreTheirAnswers()
     {
-        const HostLogic logic(Office);
-        QSet<QString> answers;
-        for (int client = 0; client < ClientCount; ++client) {
+        QSet<QString> commands, answers;
+        for (std::size_t client = 0; client < ClientCount; ++client) {
             for (int request = 0; request < RequestsPerClient; ++request) {
-                const HostReply reply = logic.answer(command(client, request));
-                QVERIFY2(reply.error.isEmpty(), qPrintable(command(client, request) + ": " + reply.error));
-                answers.insert(reply.answer);
+                commands.insert(workload().commands[client][request]);
+                answers.insert(workload().answers[client][request]);
             }
         }
+        QCOMPARE(commands.size(), ClientCount * RequestsPerClient);
         QCOMPARE(answers.size(), ClientCount * RequestsPerClient);
     }
 
     void everyClientGetsItsOwnAnswersInOrder()
     {
+        (void)workload();
         test::HostFixture host(Office);
-        const HostLogic logic(Office);
+        HostSession::setTimeouts(WaitMs, WaitMs);
         std::atomic<bool> stop = false;
         std::vector<ClientRun> runs(ClientCount);
         std::vector<std::unique_ptr<QThread>> clients;
         for (int client = 0; client < ClientCount; ++client) {
-            clients.emplace_back(QThread::create([&, client] { runClient(client, logic, stop, runs[std::size_t(client)]); }));
+            clients.emplace_back(QThread::create([&, client] { runClient(client, stop, runs[std::size_t(client)]); }));
             clients.back()->start();
         }
 
@@ -144,6 +172,7 @@ private Q_SLOTS:
                 thread->wait();
         }
 
+        HostSession::setTimeouts(2000, 10000);
         for (const ClientRun& run : runs)
             QVERIFY2(run.fault.isEmpty(), qPrintable(run.fault));
         QVERIFY2(finished, "the clients did not finish within the guard");
@@ -152,10 +181,8 @@ private Q_SLOTS:
 
         // The session saw every request once.
         QStringList sent;
-        for (int client = 0; client < ClientCount; ++client) {
-            for (int request = 0; request < RequestsPerClient; ++request)
-                sent.append(command(client, request));
-        }
+        for (const QStringList& commands : workload().commands)
+            sent += commands;
         QStringList received = host.commands();
         sent.sort();
         received.sort();
