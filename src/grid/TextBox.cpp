@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -95,14 +96,30 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         pasteFiltered();
         return;
     }
+    // Every key the line edit would insert text for goes through the hook: several
+    // characters in one event, Alt combinations and format characters included.
     const QString text = event->text();
-    const bool printable = text.size() == 1 && text.front().isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (printable && !isReadOnly()) {
-        typeCharacter(text.front());
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut = modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!text.isEmpty() && text.front().category() != QChar::Other_Control && !shortcut && !isReadOnly()) {
+        typeText(text);
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A composed character is committed here, not as a key press; it is typed like one.
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    rest.setCommitString({}, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&rest);
+    typeText(commit);
 }
 
 void TextBox::focusInEvent(QFocusEvent* event)
@@ -130,11 +147,12 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 void TextBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
+    // The menu's Paste is found by its connection: its text is translated and it has no
+    // name. Qt connects it by name in some versions and by pointer in others.
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))
+            || disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
             connect(action, &QAction::triggered, this, &TextBox::pasteFiltered);
-        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

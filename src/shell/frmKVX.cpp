@@ -1,22 +1,30 @@
 #include "frmKVX.h"
 
+#include "Accessibility.h"
 #include "AppInfo.h"
 #include "ClearSequence.h"
 #include "CreatePellamXSession.h"
 #include "DateIndicatorRows.h"
 #include "Desktop.h"
 #include "DestinationChain.h"
+#include "DialogFont.h"
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "EventGuard.h"
+#include "FieldSettings.h"
 #include "GridNavigation.h"
 #include "InstanceGuard.h"
+#include "KVXCommon.h"
+#include "MainWindowTarget.h"
+#include "MirrorReturn.h"
 #include "OfficeProfile.h"
 #include "PricingOptions.h"
 #include "RoutingRow.h"
 #include "SegmentCodeRows.h"
 #include "TextBox.h"
+#include "Validation.h"
 #include "VestrelInput.h"
+#include "frmEncDec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,27 +44,34 @@ const QStringList frmKVX::DiscountEntries{
     QStringLiteral("(none)"), QStringLiteral("IN - Infant"), QStringLiteral("CH - Child"),
     QStringLiteral("ZZ - Youth"), QStringLiteral("ZS - Student"), QStringLiteral("CD - Senior Citizen"),
     QStringLiteral("U - Korvales"), QStringLiteral("UP - Korvales incl public")};
+const QString frmKVX::KeepImageHint =
+    QStringLiteral("This choice keeps the Dialogue on your screen after the command is sent to Vestrel.");
+const QString frmKVX::MirrorReturnHint =
+    QStringLiteral("This choice creates a mirror return from the last destination including airline and class.");
 
 namespace {
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
-
-// The designed face, or the closest one with the same metrics where it is missing.
-QFont dialogFont(bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Nimbus Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename W> W* place(W* widget, const ControlSpec& spec)
 {
     widget->setObjectName(QLatin1String(spec.name));
     widget->setGeometry(layout::rect(spec.left, spec.top, spec.width, spec.height));
     return widget;
+}
+
+// The stand-in face is wider than the designed one, so a caption grows rather than being
+// cut off: towards the left when it must keep ending where the grid begins, else right.
+void fitCaption(QWidget* widget, bool keepRightEdge)
+{
+    const int needed = widget->sizeHint().width();
+    if (needed <= widget->width())
+        return;
+    QRect r = widget->geometry();
+    if (keepRightEdge)
+        r.setLeft(r.right() + 1 - needed);
+    else
+        r.setWidth(needed);
+    widget->setGeometry(r);
 }
 } // namespace
 
@@ -88,6 +103,7 @@ frmKVX::frmKVX(QWidget* parent)
     m_options->attach();
     m_clear->attach();
     setWindowWidth(widthFor(4));
+    describeControls(*this);
 }
 
 frmKVX::~frmKVX() = default;
@@ -96,8 +112,14 @@ Column& frmKVX::row(Row r) { return m_rows[static_cast<std::size_t>(r)]; }
 
 void frmKVX::setupLabels()
 {
-    for (std::size_t i = 0; i < Labels.size(); ++i)
-        place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+    for (std::size_t i = 0; i < Labels.size(); ++i) {
+        auto* label = place(new QLabel(QLatin1String(LabelTexts[i]), this), Labels[i]);
+        // The row labels above the line end where the grid begins.
+        const bool besideRow = Labels[i].top < LineY;
+        if (besideRow)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fitCaption(label, besideRow);
+    }
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -138,6 +160,7 @@ void frmKVX::setupGrid()
 void frmKVX::setupOptions()
 {
     chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
     for (TextBox* box : {txtSales, txtTicket}) {
@@ -153,6 +176,8 @@ void frmKVX::setupOptions()
     cboDisc->setCompleter(nullptr);
     chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
     chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
+        fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
     StatusBar1->setSizeGripEnabled(false);
 }
@@ -169,19 +194,17 @@ void frmKVX::setupButtons()
     }
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
+    connect(CmdOK, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdOK_Click(); }); });
+    connect(CmdEncDec, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdEncDec_Click(); }); });
 }
 
 void frmKVX::setupCheckBoxHints()
 {
     connect(chkRedisplay, &QCheckBox::clicked, this, [this] {
-        setHint(chkRedisplay->isChecked()
-                    ? QStringLiteral("This choice keeps the Dialogue on your screen") + QStringLiteral(" after the command is sent to Vestrel.")
-                    : QString());
+        setHint(chkRedisplay->isChecked() ? KeepImageHint : QString());
     });
     connect(chkMirrrorImage, &QCheckBox::clicked, this, [this] {
-        setHint(chkMirrrorImage->isChecked()
-                    ? QStringLiteral("This choice creates a mirror return from the last destination including airline and class.")
-                    : QString());
+        setHint(chkMirrrorImage->isChecked() ? MirrorReturnHint : QString());
     });
 }
 
@@ -269,6 +292,7 @@ bool frmKVX::Form_Load()
         show();
         activateWindow();
         QApplication::setActiveWindow(this);
+        FieldSettings(*this).LoadFieldSettings();
         if (txtSales->text().isEmpty())
             txtSales->setText(GetOfficeID().left(3));
         placeStartFocus();
@@ -378,6 +402,62 @@ void frmKVX::Form_Unload()
 }
 
 void frmKVX::CmdCancel_Click() { Form_Unload(); }
+
+// --- OK -------------------------------------------------------------------------
+
+void frmKVX::CmdOK_Click()
+{
+    EventGuard::Scope scope;
+    const bool keepImage = chkRedisplay->isChecked();
+    bool hidden = false;
+    try {
+        Validation(*this).CheckAll();
+        MirrorReturn mirror(*this);
+        if (!mirror.CheckMirrorLimit())
+            return;
+        if (!keepImage) {
+            hide();
+            hidden = true;
+        }
+        FieldSettings(*this).SaveFieldSettings();
+        KVXCommon::SendPricingCommand(chkMirrrorImage->isChecked());
+        if (!keepImage) {
+            Form_Unload();
+            return;
+        }
+        VestrelInput::Release();
+        VestrelInput::Create();
+        mirror.ReassignValues();
+    } catch (...) {
+        ErrorDefinitions::Reporter().ShowError();
+        if (hidden)
+            comeBack();
+    }
+}
+
+// A request that could not be saved or sent comes back as it was, to be corrected and
+// sent again.
+void frmKVX::comeBack()
+{
+    show();
+    raise();
+    activateWindow();
+    QApplication::setActiveWindow(this);
+}
+
+void frmKVX::CmdEncDec_Click()
+{
+    {
+        MainWindowTarget target(*this);
+        frmEncDec dialog(target, this);
+        dialog.FormInit();
+    }
+    // Before any code box has lost the focus there is no box to return to: the origin
+    // is where a request starts.
+    (txtCurrentField ? txtCurrentField : txtOrigin)->setText(strEncode);
+    activateWindow();
+    Form_Activate();
+}
 
 void frmKVX::reject() { CmdCancel->click(); }
 

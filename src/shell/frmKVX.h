@@ -43,6 +43,10 @@ public:
     [[nodiscard]] bool isUnloaded() const { return m_unloaded; }
 
     void CmdCancel_Click();
+    // Checks the request, saves it and sends its command; without Keep Image the window
+    // then closes.
+    void CmdOK_Click();
+    void CmdEncDec_Click();
 
     // --- controls, named as the agent's tools and tests know them
     TextBox* txtOrigin = nullptr;
@@ -85,6 +89,9 @@ public:
 
     // The discount list, in its order.
     static const QStringList DiscountEntries;
+    // The hints of Keep Image and Mirror Return, shown while the box is ticked.
+    static const QString KeepImageHint;
+    static const QString MirrorReturnHint;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +112,7 @@ private:
     [[nodiscard]] QString GetOfficeID();
     void ShowFatalError();
     void placeStartFocus();
+    void comeBack();
 
     std::array<Column, 6> m_rows{};
     std::unique_ptr<DestinationChain> m_chain;

@@ -45,6 +45,7 @@ inline const QString IndicatorDigitText = QStringLiteral("Please fill in the cor
 inline const QString IndicatorBandTText = QStringLiteral("You may not use both B and T in same input!");
 inline const QString ReassignText = QStringLiteral("Error in reassigning values.");
 inline const QString NoSessionText = QStringLiteral("Verify that there is a Pellam session started.");
+inline const QString SettingsNotSavedText = QStringLiteral("The request could not be saved for the next start.");
 
 // Sources other than the executable name.
 inline const QString DateFormatSource = QStringLiteral("Date Format");

@@ -2,17 +2,18 @@
 
 #include "SessionPaths.h"
 
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QThread>
+#include <QTimer>
 
 namespace kvx {
 namespace {
 const QByteArray Activate = "activate\n";
 const QByteArray Done = "ok\n";
 constexpr int ReachMs = 3000;
+constexpr int RetryMs = 100;
 } // namespace
 
 InstanceGuard::InstanceGuard(QObject* parent) : QObject(parent) {}
@@ -56,21 +57,40 @@ void InstanceGuard::listen()
 
 bool InstanceGuard::askOtherToActivate()
 {
-    // The first instance may hold the lock a moment before it listens.
-    const QDeadlineTimer deadline(ReachMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(SessionPaths::instanceSocket());
-        if (socket.waitForConnected(500)) {
-            socket.write(Activate);
-            socket.waitForBytesWritten(500);
-            while (!socket.canReadLine() && socket.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))))
-                ;
-            return socket.readLine(64) == Done;
+    // Waits in an event loop rather than in blocking calls, so that the running instance
+    // answers even when it shares this thread. The first instance may hold the lock a
+    // moment before it listens, so a refused connection is tried again until the deadline.
+    QEventLoop loop;
+    QLocalSocket socket;
+    QTimer retry;
+    retry.setSingleShot(true);
+    bool reached = false;
+    bool answered = false;
+    const auto connectToFirst = [&socket] { socket.connectToServer(SessionPaths::instanceSocket()); };
+    const auto readAnswer = [&] {
+        if (socket.canReadLine()) {
+            answered = socket.readLine(64) == Done;
+            loop.quit();
         }
-        QThread::msleep(100);
-    }
-    return false;
+    };
+    connect(&retry, &QTimer::timeout, &loop, connectToFirst);
+    connect(&socket, &QLocalSocket::connected, &loop, [&] {
+        reached = true;
+        socket.write(Activate);
+    });
+    connect(&socket, &QLocalSocket::readyRead, &loop, readAnswer);
+    connect(&socket, &QLocalSocket::errorOccurred, &loop, [&] {
+        if (!reached) {
+            retry.start(RetryMs);
+            return;
+        }
+        readAnswer();
+        loop.quit();   // reached, but it went away without an answer
+    });
+    QTimer::singleShot(ReachMs, &loop, &QEventLoop::quit);
+    connectToFirst();
+    loop.exec();
+    return answered;
 }
 
 } // namespace kvx

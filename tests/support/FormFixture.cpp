@@ -1,10 +1,17 @@
 #include "FormFixture.h"
 
+#include "FieldStore.h"
+
 #include <QApplication>
 
 namespace kvx::test {
 
-FormFixture::FormFixture() : m_form(std::make_unique<frmKVX>()) {}
+FormFixture::FormFixture(Store store)
+{
+    if (store == Store::Emptied)
+        FieldStore::remove();
+    m_form = std::make_unique<frmKVX>();
+}
 
 FormFixture::~FormFixture()
 {
@@ -29,8 +36,29 @@ QString FormFixture::focusedName() const
     return w ? w->objectName() : QString();
 }
 
-void FormFixture::type(const QString& keys) { QTest::keyClicks(focused(), keys); }
+void FormFixture::type(const QString& keys)
+{
+    // A key is pressed where the focus is and let go where the focus is then: a reaction
+    // to the press may have moved it, or closed the window.
+    for (QChar c : keys) {
+        if (c.unicode() < 0x80) {
+            QTest::keyPress(focused(), c.toLatin1());
+            if (focused())
+                QTest::keyRelease(focused(), c.toLatin1());
+        } else {   // the ASCII key table of QTest has no key for it
+            const auto key = Qt::Key(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, focused(), key, QString(c), Qt::NoModifier);
+            if (focused())
+                QTest::sendKeyEvent(QTest::Release, focused(), key, QString(c), Qt::NoModifier);
+        }
+    }
+}
 
-void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(focused(), key, modifiers); }
+void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyPress(focused(), key, modifiers);
+    if (focused())
+        QTest::keyRelease(focused(), key, modifiers);
+}
 
 } // namespace kvx::test

@@ -13,7 +13,10 @@ namespace kvx::test {
 
 class FormFixture {
 public:
-    FormFixture();
+    // A window starts from an empty settings store, so a request an earlier test sent
+    // does not come back; tests of the store itself keep what they put there.
+    enum class Store { Emptied, Kept };
+    explicit FormFixture(Store store = Store::Emptied);
     ~FormFixture();
 
     // Runs the start-up; true when the window stayed loaded and became active.
@@ -21,7 +24,8 @@ public:
     [[nodiscard]] frmKVX& form() { return *m_form; }
     frmKVX* operator->() { return m_form.get(); }
 
-    // Types `keys` into the box that has the focus, as a person would.
+    // Types `keys` one by one as a person would: each press goes to the control with the
+    // focus, and its release to the control that has the focus after the press.
     void type(const QString& keys);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     [[nodiscard]] QWidget* focused() const;

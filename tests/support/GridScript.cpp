@@ -47,7 +47,9 @@ void applyScript(frmKVX& form, const QString& script)
 void strike(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyPress(QApplication::focusWidget(), key, modifiers);
-    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+    // A press that closed the window (Enter on OK) leaves nothing to take the release.
+    if (QWidget* focused = QApplication::focusWidget())
+        QTest::keyRelease(focused, key, modifiers);
 }
 
 } // namespace kvx::test

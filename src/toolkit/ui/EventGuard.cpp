@@ -10,6 +10,9 @@ int depth = 0;
 Scope::Scope() { ++depth; }
 Scope::~Scope() { --depth; }
 
+NestedLoop::NestedLoop() : m_outerDepth(depth) { depth = 0; }
+NestedLoop::~NestedLoop() { depth = m_outerDepth; }
+
 void run(const std::function<void()>& reaction)
 {
     if (depth > 0) {

@@ -17,4 +17,17 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 
+// Marks a nested event loop (a modal dialog) run from inside a reaction: the reactions of
+// that loop present their own errors again, since nothing outside the loop can catch them.
+class NestedLoop {
+public:
+    NestedLoop();
+    ~NestedLoop();
+    NestedLoop(const NestedLoop&) = delete;
+    NestedLoop& operator=(const NestedLoop&) = delete;
+
+private:
+    int m_outerDepth;
+};
+
 } // namespace kvx::EventGuard

@@ -1,0 +1,16 @@
+#pragma once
+// What the encode dialog may do to the window that opened it.
+#include <QString>
+
+namespace kvx {
+
+class EncodeTarget {
+public:
+    virtual ~EncodeTarget() = default;
+    // Leaves the code for the transfer that follows the dialog.
+    virtual void setEncode(const QString& code) = 0;
+    // After Cancel: puts the caret at the start of the first point that is not complete.
+    virtual void focusFirstIncompletePoint() = 0;
+};
+
+} // namespace kvx

@@ -1,0 +1,215 @@
+#include "frmEncDec.h"
+
+#include "AppInfo.h"
+#include "Desktop.h"
+#include "DialogFont.h"
+#include "EncodeDecode.h"
+#include "EncodeTarget.h"
+#include "ErrorDefinitions.h"
+#include "ErrorReporter.h"
+#include "EventGuard.h"
+#include "GridLayout.h"
+#include "SessionProvider.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace kvx {
+
+using layout::ControlSpec;
+
+const char* const frmEncDec::FocusHint = "Enter at least three letters of city to be decoded and press arrow or F4.";
+const char* const frmEncDec::ChoiceHint = "After your choice press OK to transfer code to KVX window.";
+
+namespace {
+constexpr int ClientWidth = 5355;
+constexpr int ClientHeight = 2550;
+// In tab order.
+constexpr std::array<ControlSpec, 5> Controls{{
+    {"CmdOK", 4080, 120, 1140, 330},
+    {"CmdClear", 4080, 480, 1140, 330},
+    {"CmdCancel", 4080, 840, 1140, 330},
+    {"StatusBar1", 0, 2175, 5355, 375},
+    {"encCity", 480, 120, 3255, 375},
+}};
+constexpr int Backspace = 8;
+} // namespace
+
+frmEncDec::frmEncDec(EncodeTarget& target, QWidget* parent) : QDialog(parent), m_target(target)
+{
+    setObjectName(QStringLiteral("frmEncDec"));
+    setWindowTitle(tr("Encode City or Airport"));
+    setFont(dialogFont());
+    setFixedSize(layout::px(ClientWidth), layout::px(ClientHeight));
+    setupControls();
+    connectReactions();
+}
+
+frmEncDec::~frmEncDec() = default;
+
+void frmEncDec::setupControls()
+{
+    CmdOK = new QPushButton(tr("OK"), this);
+    CmdClear = new QPushButton(tr("&Clear"), this);
+    CmdCancel = new QPushButton(tr("Cancel"), this);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFocusPolicy(Qt::NoFocus);
+    encCity = new EncodeDecode(this);
+    encCity->setFont(dialogFont());
+    encCity->setUpperCase(false);
+    encCity->setText({});
+
+    const std::array<QWidget*, Controls.size()> widgets{CmdOK, CmdClear, CmdCancel, StatusBar1, encCity};
+    QWidget* previous = nullptr;
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        const ControlSpec& spec = Controls[i];
+        widgets[i]->setObjectName(QLatin1String(spec.name));
+        widgets[i]->setGeometry(layout::rect(spec.left, spec.top, spec.width, spec.height));
+        if (widgets[i]->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widgets[i]);
+        previous = widgets[i];
+    }
+    for (QPushButton* button : {CmdOK, CmdClear, CmdCancel})
+        button->setAutoDefault(false);
+    CmdOK->setDefault(true);
+}
+
+void frmEncDec::connectReactions()
+{
+    const auto guarded = [this](void (frmEncDec::*reaction)()) {
+        return [this, reaction] { EventGuard::run([this, reaction] { (this->*reaction)(); }); };
+    };
+    connect(CmdOK, &QPushButton::clicked, this, guarded(&frmEncDec::CmdOK_Click));
+    connect(CmdClear, &QPushButton::clicked, this, guarded(&frmEncDec::CmdClear_Click));
+    connect(CmdCancel, &QPushButton::clicked, this, guarded(&frmEncDec::CmdCancel_Click));
+    connect(encCity, &EncodeDecode::gotFocus, this, guarded(&frmEncDec::encCity_GotFocus));
+    connect(encCity, &EncodeDecode::lostFocus, this, guarded(&frmEncDec::encCity_LostFocus));
+    connect(encCity, &EncodeDecode::choiceMade, this, guarded(&frmEncDec::encCity_Choice));
+    connect(encCity, &EncodeDecode::textChanged, this, guarded(&frmEncDec::encCity_Change));
+    encCity->setKeyHook([this](int keyAscii) { return encCity_KeyPress(keyAscii); });
+}
+
+void frmEncDec::FormInit()
+{
+    try {
+        encCity->AttachSession(SessionProvider().GetSession());
+        disableOk();
+        EventGuard::NestedLoop loop;
+        exec();
+    } catch (...) {
+        showStartError();
+    }
+}
+
+void frmEncDec::showStartError()
+{
+    quint32 number = err::NoSession;
+    QString description = err::NoSessionText;
+    const auto numbered = [&](quint32 failure, const QString& text) {
+        if (err::isComponentNumber(failure)) {
+            number = failure - err::Base;
+            description = text;
+        }
+    };
+    try {
+        throw;
+    } catch (const KvxError& e) {
+        numbered(e.number, e.description);
+    } catch (const ComponentError& e) {
+        numbered(e.number, e.description);
+    } catch (...) {
+    }
+    ErrorDefinitions::Reporter().ShowError(number, AppInfo::exeName(), description);
+}
+
+void frmEncDec::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmEncDec::Form_Activate() { encCity->setFocus(); }
+
+void frmEncDec::reject() { CmdCancel->click(); }
+
+void frmEncDec::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window frame: neither OK nor Cancel, so the code left before stays.
+    QDialog::done(QDialog::Rejected);
+    event->accept();
+}
+
+int frmEncDec::encCity_KeyPress(int keyAscii)
+{
+    keyAscii = EncodeDecode::upperCased(keyAscii);
+    const bool passes = (keyAscii >= 'A' && keyAscii <= 'Z') || keyAscii == ' ' || keyAscii == Backspace;
+    if (!passes) {
+        keyAscii = 0;
+        Desktop::current().beep();
+    }
+    if (encCity->text().size() > 1)
+        setHint(QString::fromLatin1(ChoiceHint));
+    return keyAscii;
+}
+
+void frmEncDec::encCity_GotFocus() { setHint(QString::fromLatin1(FocusHint)); }
+
+void frmEncDec::encCity_LostFocus() { setHint({}); }
+
+void frmEncDec::encCity_Choice() { makeOkDefault(); }
+
+void frmEncDec::encCity_Change()
+{
+    if (encCity->text().size() < 3)
+        disableOk();
+}
+
+void frmEncDec::CmdOK_Click()
+{
+    const QString text = encCity->text();
+    m_target.setEncode(text.size() >= 3 ? text.left(3) : QString());
+    done(QDialog::Accepted);
+}
+
+void frmEncDec::CmdClear_Click()
+{
+    encCity->setText({});
+    encCity->setFocus();
+    disableOk();
+}
+
+void frmEncDec::CmdCancel_Click()
+{
+    m_target.setEncode({});
+    done(QDialog::Rejected);
+    m_target.focusFirstIncompletePoint();
+}
+
+void frmEncDec::setHint(const QString& text)
+{
+    if (text.isEmpty())
+        StatusBar1->clearMessage();
+    else
+        StatusBar1->showMessage(text);
+}
+
+QString frmEncDec::hint() const { return StatusBar1->currentMessage(); }
+
+void frmEncDec::disableOk()
+{
+    CmdOK->setEnabled(false);
+    CmdOK->setDefault(false);
+}
+
+void frmEncDec::makeOkDefault()
+{
+    CmdOK->setEnabled(true);
+    CmdOK->setDefault(true);
+}
+
+} // namespace kvx

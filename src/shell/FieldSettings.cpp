@@ -1,0 +1,89 @@
+#include "FieldSettings.h"
+
+#include "AppInfo.h"
+#include "ErrorDefinitions.h"
+#include "ErrorReporter.h"
+#include "SettingsKeys.h"
+#include "TextBox.h"
+#include "frmKVX.h"
+
+#include <QSettings>
+
+namespace kvx {
+namespace {
+
+class Store : public QSettings {
+public:
+    Store() : QSettings(NativeFormat, UserScope, AppInfo::exeName(), AppInfo::exeName())
+    {
+        beginGroup(settings::Group);
+    }
+};
+
+// A value edited by hand may not read back as one text: a bare "LON, FRA" comes back as
+// a list, an unknown @Variant as nothing.
+QString textOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+[[noreturn]] void raiseNotSaved(const QString& file, const QString& cause)
+{
+    ErrorDefinitions::Reporter().RaiseError(err::General, AppInfo::exeName(), err::SettingsNotSavedText,
+                                            QStringLiteral("%1: %2").arg(file, cause));
+}
+
+} // namespace
+
+FieldSettings::FieldSettings(frmKVX& form) : f(form) {}
+
+std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
+{
+    std::vector<std::pair<QString, TextBox*>> list{{settings::Origin, f.txtOrigin}};
+    for (std::size_t r = 0; r < layout::AllRows.size(); ++r)
+        for (int k = 0; k < ColumnCount; ++k)
+            list.emplace_back(settings::columnKey(settings::RowWords[r], k), f.box(layout::AllRows[r], k));
+    list.emplace_back(settings::Sales, f.txtSales);
+    list.emplace_back(settings::Ticket, f.txtTicket);
+    list.emplace_back(settings::Discount, f.cboDiscEdit);
+    return list;
+}
+
+void FieldSettings::SaveFieldSettings()
+{
+    const auto all = fields();
+    QString file;
+    {
+        Store store;
+        file = store.fileName();
+        for (const auto& [key, box] : all)
+            store.setValue(key, box->text());
+        store.sync();
+        switch (store.status()) {
+        case QSettings::NoError:
+            return;
+        case QSettings::AccessError:
+            raiseNotSaved(file, QStringLiteral("the file or its folder cannot be written."));
+        case QSettings::FormatError:
+            break;
+        }
+    }
+    // The old file did not parse; sync() wrote it anew, which hides whether that worked,
+    // so read the request back.
+    Store check;
+    for (const auto& [key, box] : all) {
+        if (textOf(check.value(key)) != box->text())
+            raiseNotSaved(file, QStringLiteral("the file is damaged and could not be rewritten."));
+    }
+}
+
+void FieldSettings::LoadFieldSettings()
+{
+    Store store;
+    for (const auto& [key, box] : fields())
+        box->setText(textOf(store.value(key, QString())));
+}
+
+} // namespace kvx

@@ -1,0 +1,15 @@
+#pragma once
+// Sending the finished request to the terminal session.
+#include <QString>
+
+namespace kvx::KVXCommon {
+
+// The longest command line the terminal session takes.
+inline constexpr int MaxCommandLength = 162;
+
+// Maps the discount list's two fare options to their codes, fetches the command (the
+// mirrored one when `mirrorReturn`) and sends it. Raises the too-long error for a line
+// beyond MaxCommandLength, "Failed to send Vestrel Command." for any other failure.
+void SendPricingCommand(bool mirrorReturn);
+
+} // namespace kvx::KVXCommon

@@ -1,0 +1,277 @@
+#include "EncodeDecode.h"
+
+#include "ErrorReporter.h"
+#include "EventGuard.h"
+#include "HostSession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace kvx {
+namespace {
+constexpr int Backspace = 8;
+constexpr int VisibleRows = 10;
+
+bool plain(const QKeyEvent* event)
+{
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+} // namespace
+
+int EncodeDecode::upperCased(int code)
+{
+    const auto point = static_cast<char32_t>(code);
+    const QList<uint> upper = QString::fromUcs4(&point, 1).toUpper().toUcs4();
+    return upper.size() == 1 ? static_cast<int>(upper.front()) : code;
+}
+
+EncodeDecode::EncodeDecode(QWidget* parent) : QLineEdit(parent), m_list(new QListWidget(this))
+{
+    // Every character must reach the hook: no input-method composition, no drops.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
+
+    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop->setToolTip(tr("Look up (F4)"));
+    connect(drop, &QAction::triggered, this, &EncodeDecode::openList);
+
+    m_list->setObjectName(QStringLiteral("list"));
+    m_list->setWindowFlags(Qt::Popup);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFocusProxy(this);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+}
+
+EncodeDecode::~EncodeDecode() = default;
+
+void EncodeDecode::AttachSession(std::shared_ptr<HostSession> session) { m_session = std::move(session); }
+
+bool EncodeDecode::isListOpen() const { return m_list->isVisible(); }
+
+void EncodeDecode::openList()
+{
+    if (text().size() < MinimumLookup)
+        return;
+    if (!m_session) {
+        showReason(tr("No terminal session is attached for the look-up."));
+        return;
+    }
+    try {
+        m_entries = parseLookupAnswer(m_session->SendCommand(buildLookupQuery(text())));
+    } catch (...) {
+        showReason(tr("The look-up failed: %1").arg(describeCurrentException()));
+        return;
+    }
+    if (m_entries.isEmpty()) {
+        showReason(tr("No city or airport matches \"%1\".").arg(text().trimmed()));
+        return;
+    }
+    m_list->clear();
+    for (const LookupEntry& entry : std::as_const(m_entries))
+        m_list->addItem(entry.line());
+    m_list->setCurrentRow(0);
+    placeList();
+}
+
+void EncodeDecode::showReason(const QString& reason)
+{
+    m_entries.clear();
+    m_list->clear();
+    auto* item = new QListWidgetItem(reason, m_list);
+    item->setFlags(Qt::NoItemFlags);
+    placeList();
+}
+
+void EncodeDecode::placeList()
+{
+    // A popup is a window of its own and does not take the control's font by itself.
+    m_list->setFont(font());
+    const int rows = std::min(m_list->count(), VisibleRows);
+    const int frame = 2 * m_list->frameWidth();
+    int width = m_list->sizeHintForColumn(0) + frame;
+    if (m_list->count() > VisibleRows)
+        width += m_list->verticalScrollBar()->sizeHint().width();
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize size(std::clamp(width, this->width(), screen.width()), rows * m_list->sizeHintForRow(0) + frame);
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (at.y() + size.height() > screen.bottom())
+        at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), screen.left(), screen.right() - size.width()));
+    m_list->setGeometry(QRect(at, size));
+    m_list->show();
+}
+
+void EncodeDecode::closeList() { m_list->hide(); }
+
+void EncodeDecode::choose(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    const QString line = m_entries.at(row).line();
+    closeList();
+    setText(line);
+    Q_EMIT choiceMade();
+}
+
+void EncodeDecode::moveCurrent(int rows)
+{
+    const int count = static_cast<int>(m_entries.size());
+    if (count == 0)
+        return;
+    const int current = m_list->currentRow();
+    const int row = current < 0 ? (rows > 0 ? 0 : count - 1) : std::clamp(current + rows, 0, count - 1);
+    m_list->setCurrentRow(row);
+}
+
+bool EncodeDecode::listKey(QKeyEvent* event)
+{
+    const int page = std::max(1, m_list->viewport()->height() / std::max(1, m_list->sizeHintForRow(0)));
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCurrent(-1);
+        return true;
+    case Qt::Key_Down:
+        moveCurrent(1);
+        return true;
+    case Qt::Key_PageUp:
+        moveCurrent(-page);
+        return true;
+    case Qt::Key_PageDown:
+        moveCurrent(page);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_list->currentRow() >= 0 && m_list->currentRow() < m_entries.size())
+            choose(m_list->currentRow());
+        else
+            closeList();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_F4:
+        closeList();
+        return true;
+    default:
+        // Any other key edits the text, which makes the list stale.
+        closeList();
+        return false;
+    }
+}
+
+void EncodeDecode::keyPressEvent(QKeyEvent* event)
+{
+    if (isListOpen() && listKey(event)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && plain(event))) {
+        openList();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        enterCode(Backspace);
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && plain(event) && typed.front().category() != QChar::Other_Control) {
+        for (uint code : typed.toUcs4())
+            enterCode(static_cast<int>(code));
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EncodeDecode::enterCode(int typed)
+{
+    int code = m_upperCase ? upperCased(typed) : typed;
+    if (m_keyHook) {
+        const int offered = code;
+        code = 0;
+        EventGuard::run([&] { code = m_keyHook(offered); });
+    }
+    if (code == 0 || isReadOnly())
+        return;
+    if (code == Backspace) {
+        backspace();
+        return;
+    }
+    const auto point = static_cast<char32_t>(code);
+    insert(QString::fromUcs4(&point, 1));
+}
+
+void EncodeDecode::pasteFiltered()
+{
+    for (uint code : QApplication::clipboard()->text().toUcs4())
+        enterCode(static_cast<int>(code));
+}
+
+void EncodeDecode::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // The list taking and giving back the keyboard is no focus change of the control.
+    if (event->reason() != Qt::PopupFocusReason)
+        Q_EMIT gotFocus();
+}
+
+void EncodeDecode::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        Q_EMIT lostFocus();
+}
+
+bool EncodeDecode::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the list is open it gets the keyboard; the control handles every key.
+    if (watched == m_list && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void EncodeDecode::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &EncodeDecode::pasteFiltered);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void EncodeDecode::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle-button paste of the selection would bypass the hook.
+    if (event->button() == Qt::MiddleButton)
+        return;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void EncodeDecode::hideEvent(QHideEvent* event)
+{
+    // The list is a window of its own: hiding the control's window would leave it open.
+    closeList();
+    QLineEdit::hideEvent(event);
+}
+
+} // namespace kvx

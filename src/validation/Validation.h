@@ -1,0 +1,44 @@
+#pragma once
+// The checks OK runs before anything is sent. Each one stops at the first fault it finds:
+// it focuses the offending box where there is one, then raises the fault through the
+// error reporter.
+#include <QString>
+#include <functional>
+#include <span>
+
+namespace kvx {
+
+class frmKVX;
+class TextBox;
+
+class Validation {
+public:
+    explicit Validation(frmKVX& form);
+
+    // All eight, options first, in the order OK runs them.
+    void CheckAll();
+
+    void CheckSalesForErr();
+    void CheckDiscountForErr();
+    void CheckTicketForErr();
+    void CheckAirForErr();
+    void CheckDateForErr();
+    void CheckDestForErr();
+    void CheckGlobalRoutingForErr();
+    void CheckIndicatorForErr();
+
+private:
+    using Fault = std::function<bool(const QString& text, int k)>;
+
+    // Focuses the first box whose text shows `fault` and raises; returns when none does.
+    static void raiseAtFirst(std::span<TextBox* const> boxes, const Fault& fault, quint32 number,
+                             const QString& description, const QString& source);
+    // The fault of a box that is filled but not `length` characters long.
+    [[nodiscard]] static Fault wrongLength(int length);
+    static void requireLength(std::span<TextBox* const> boxes, int length, quint32 number,
+                              const QString& description);
+
+    frmKVX& f;
+};
+
+} // namespace kvx

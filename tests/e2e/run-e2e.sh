@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real kvx and kvx-host, as an agent uses them: under a private Xvfb, a request typed
+# with xdotool is sent to the session; the next start brings the request back, and a third
+# start only hands over to the running window.
+# Usage: run-e2e.sh BIN_FOLDER (holding kvx and kvx-host, installed or built)
+set -euo pipefail
+bin=$(cd "${1:?usage: run-e2e.sh BIN_FOLDER}" && pwd)
+if [ -z "${KVX_IN_XVFB:-}" ]; then
+    KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$bin"
+fi
+export KVX_BIN="$bin"
+source "$(dirname "$0")/xsession.sh"
+
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    kvx_stop_host
+    rm -rf "$KVX_TMP"
+}
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- session log" >&2; cat "$log" >&2 2>/dev/null || true
+    echo "--- session output" >&2; cat "$KVX_TMP/host.out" >&2 || true
+    exit 1
+}
+gone() { ! kill -0 "$1" 2>/dev/null; }
+# Waits for a kvx process to end by itself and checks it ended well.
+ends_well() {
+    kvx_wait 30 gone "$1" || fail "$2: kvx is still running"
+    wait "$1" || fail "$2: kvx exited with status $?"
+}
+# The pricing commands the session logged, one per line.
+sent() { grep -F '"kind":"pricing"' "$log" | grep -oE '"command":"[^"]*"' | sed 's/^"command":"//; s/"$//' || true; }
+
+kvx_private_folders
+trap cleanup EXIT
+log="$KVX_TMP/host-log.jsonl"
+kvx_start_host "$log"
+expected='FQIOSL-LON/01SEP/ALH/CC/SOSL'
+
+# --- First start: empty settings, so the point of sale comes from the office profile.
+"$KVX_BIN/kvx" &
+first=$!
+pids+=("$first")
+kvx_window >/dev/null || fail "first start"
+kvx_type OSLLON                 # origin, then destination 1; the focus moves on by itself
+kvx_keys Tab Tab                # past indicator 1 to the date of segment 1
+kvx_type 01SEP
+kvx_keys Tab; kvx_type LH
+kvx_keys Tab; kvx_type C
+# Back into destination 2: releasing a key there makes OK the default button.
+kvx_keys shift+Tab shift+Tab shift+Tab shift+Tab
+kvx_keys Return
+ends_well "$first" "after OK"
+[ "$(sent)" = "$expected" ] || fail "the session received '$(sent)' instead of $expected"
+! grep -qF '"error"' "$log" || fail "the session could not read the command"
+
+# --- The request is in the settings file.
+settings=$(grep -rlF 'Origin=OSL' "$XDG_CONFIG_HOME" || true)
+[ -n "$settings" ] || fail "no settings file under $XDG_CONFIG_HOME holds the origin"
+for value in Dest0=LON Date0=01SEP Air0=LH Class0=C Sales=OSL; do
+    grep -qxF "$value" "$settings" || fail "the settings file $settings lacks $value"
+done
+
+# --- Second start brings the request back; a third start hands over and leaves.
+"$KVX_BIN/kvx" &
+second=$!
+pids+=("$second")
+kvx_window >/dev/null || fail "second start"
+timeout 30 "$KVX_BIN/kvx" || fail "a start beside a running window exited with status $?"
+[ "$(kvx_window_count)" -eq 1 ] || fail "a second kvx window was opened"
+kill -0 "$second" 2>/dev/null || fail "the running window ended when another start handed over"
+
+# The restored request is complete, so OK is the default: Enter sends it again unchanged.
+kvx_window >/dev/null
+kvx_keys Return
+ends_well "$second" "after OK on the restored request"
+[ "$(sent)" = "$(printf '%s\n%s' "$expected" "$expected")" ] || fail "the restored request was sent as '$(sent)'"
+[ "$(grep -cF '"kind":"profile"' "$log")" -eq 1 ] || fail "the office profile was asked again though the point of sale came back"
+echo "PASS: $expected sent from keystrokes, restored and sent again; one window only"

@@ -1,0 +1,63 @@
+# Shared by the end-to-end test and scripts/screenshots: a private session and settings
+# folder, kvx-host on its socket, and helpers to find and type into the kvx window under X.
+# Source it with KVX_BIN set to the folder holding kvx and kvx-host.
+
+readonly KVX_TITLE=" KVX - Informative Pricing"
+
+# A private runtime and settings folder, so nothing of the user's is read or touched.
+kvx_private_folders() {
+    KVX_TMP=$(mktemp -d)
+    export XDG_RUNTIME_DIR="$KVX_TMP/run" XDG_CONFIG_HOME="$KVX_TMP/config"
+    mkdir -m 700 "$XDG_RUNTIME_DIR" && mkdir "$XDG_CONFIG_HOME"
+    unset QT_QPA_PLATFORM   # the real X server, not offscreen
+}
+
+# Polls until the command succeeds; fails after about $1 seconds.
+kvx_wait() {
+    local seconds=$1; shift
+    local i
+    for ((i = 0; i < seconds * 10; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The session listens, or has given up.
+kvx_host_settled() { [ -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || ! kill -0 "$KVX_HOST_PID" 2>/dev/null; }
+
+# Starts kvx-host with its log at $1 and waits until it listens.
+kvx_start_host() {
+    "$KVX_BIN/kvx-host" --log "$1" >"$KVX_TMP/host.out" 2>&1 &
+    KVX_HOST_PID=$!
+    kvx_wait 20 kvx_host_settled
+    [ -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || {
+        echo "kvx-host did not start:" >&2
+        cat "$KVX_TMP/host.out" >&2
+        return 1
+    }
+}
+
+# Waits for the kvx window and gives it the keyboard; prints its X window id.
+kvx_window() {
+    local id
+    id=$(timeout 30 xdotool search --sync --onlyvisible --name "^${KVX_TITLE}\$" | head -n 1) || true
+    [ -n "$id" ] || { echo "no kvx window appeared" >&2; return 1; }
+    xdotool windowfocus --sync "$id"
+    echo "$id"
+}
+
+# Number of visible kvx windows.
+kvx_window_count() {
+    xdotool search --onlyvisible --name "^${KVX_TITLE}\$" 2>/dev/null | wc -l
+}
+
+kvx_type() { xdotool type --delay 40 "$1"; }
+kvx_keys() { xdotool key --delay 40 "$@"; }
+
+kvx_stop_host() {
+    [ -n "${KVX_HOST_PID:-}" ] || return 0
+    kill "$KVX_HOST_PID" 2>/dev/null || true
+    wait "$KVX_HOST_PID" 2>/dev/null || true
+    KVX_HOST_PID=
+}

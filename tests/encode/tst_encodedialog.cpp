@@ -1,0 +1,380 @@
+#include "CityLookup.h"
+#include "EncodeDecode.h"
+#include "ErrorDefinitions.h"
+#include "FormFixture.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+#include "frmEncDec.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+
+namespace {
+
+// Runs `steps` on the encode dialog once it is open and active. The dialog is modal, so
+// the steps run inside its loop; a dialog they leave open is closed by its frame so that
+// a failing step cannot hang the test.
+class WhileOpen {
+public:
+    explicit WhileOpen(std::function<void(frmEncDec&)> steps) : m_steps(std::move(steps))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { poll(); });
+        m_poll.start(0);
+    }
+    [[nodiscard]] bool ran() const { return m_ran; }
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<frmEncDec*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow())
+            return;
+        m_poll.stop();
+        m_ran = true;
+        m_steps(*dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    }
+
+    std::function<void(frmEncDec&)> m_steps;
+    QTimer m_poll;
+    bool m_ran = false;
+};
+
+// Keys go where the keyboard is: to the open list, otherwise to the focused control.
+QWidget* keyboard()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::focusWidget();
+}
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(keyboard(), key, modifiers);
+}
+void type(const QString& keys) { QTest::keyClicks(keyboard(), keys); }
+
+// Types one text per box, each into the box that has the focus by then.
+void fill(FormFixture& fx, const QStringList& boxes)
+{
+    for (const QString& keys : boxes)
+        fx.type(keys);
+}
+
+// Types `text`, opens the list with Down and chooses the first entry whose line begins
+// with `code`.
+bool lookUpAndChoose(frmEncDec& dialog, const QString& text, const QString& code)
+{
+    type(text);
+    press(Qt::Key_Down);
+    QListWidget* list = dialog.encCity->list();
+    if (!dialog.encCity->isListOpen())
+        return false;
+    const QString line = code + QStringLiteral("  ");
+    for (int i = 0; i < list->count() && !list->currentItem()->text().startsWith(line); ++i)
+        press(Qt::Key_Down);
+    if (!list->currentItem()->text().startsWith(line))
+        return false;
+    press(Qt::Key_Return);
+    return dialog.encCity->text().startsWith(line);
+}
+
+// Clicks Encode, as a person does (the box left for the button becomes the current
+// field), and waits for the main window to be active again once the dialog has closed.
+bool pressEncode(FormFixture& fx)
+{
+    QTest::mouseClick(fx->CmdEncDec, Qt::LeftButton);
+    return QTest::qWaitForWindowActive(&fx.form());
+}
+
+QString hint(const char* text) { return QString::fromLatin1(text); }
+
+} // namespace
+
+class TestEncodeDialog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensAsDesigned()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        WhileOpen open([](frmEncDec& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Encode City or Airport"));
+            QCOMPARE(dialog.size(), QSize(357, 170));
+            const struct {
+                const char* name;
+                QRect twips;
+            } table[] = {{"CmdOK", {4080, 120, 1140, 330}},
+                         {"CmdClear", {4080, 480, 1140, 330}},
+                         {"CmdCancel", {4080, 840, 1140, 330}},
+                         {"StatusBar1", {0, 2175, 5355, 375}},
+                         {"encCity", {480, 120, 3255, 375}}};
+            for (const auto& row : table) {
+                auto* widget = dialog.findChild<QWidget*>(QLatin1String(row.name));
+                QVERIFY2(widget, row.name);
+                const QRect& t = row.twips;
+                QCOMPARE(widget->geometry(), layout::rect(t.x(), t.y(), t.width(), t.height()));
+            }
+            QCOMPARE(dialog.CmdClear->text(), QStringLiteral("&Clear"));
+            QCOMPARE(dialog.encCity->font().families().front(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(dialog.encCity->font().pointSizeF(), 8.25);
+            QVERIFY(!dialog.encCity->font().bold());
+            QVERIFY(!dialog.encCity->upperCase());
+            QVERIFY(dialog.encCity->text().isEmpty());
+            QVERIFY(!dialog.CmdOK->isEnabled());
+            QVERIFY(!dialog.CmdOK->isDefault());
+
+            QCOMPARE(QApplication::focusWidget(), dialog.encCity);
+            QCOMPARE(dialog.hint(), hint(frmEncDec::FocusHint));
+            for (const char* next : {"CmdClear", "CmdCancel", "encCity"}) {
+                press(Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(next));
+            }
+            QCOMPARE(dialog.hint(), hint(frmEncDec::FocusHint));
+            dialog.CmdCancel->setFocus();
+            QVERIFY(dialog.hint().isEmpty());
+            press(Qt::Key_Escape);
+        });
+        fx->txtOrigin->setFocus();
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+    }
+
+    void typingFiltersAndHints_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<bool>("choiceHint");
+        QTest::newRow("letters upper-cased") << "oslo" << "OSLO" << 0 << true;
+        QTest::newRow("two letters keep the focus hint") << "os" << "OS" << 0 << false;
+        QTest::newRow("space accepted") << "new york" << "NEW YORK" << 0 << true;
+        QTest::newRow("digits and punctuation refused") << "o1s-l." << "OSL" << 3 << true;
+        QTest::newRow("a refused key still shows the hint") << "ab9" << "AB" << 1 << true;
+        QTest::newRow("backspace passes") << "osl\b" << "OS" << 0 << true;
+    }
+    void typingFiltersAndHints()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, choiceHint);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        WhileOpen open([&](frmEncDec& dialog) {
+            fx.desktop.reset();
+            type(keys);
+            QTEST(dialog.encCity->text(), "text");
+            QTEST(fx.desktop.beeps, "beeps");
+            QCOMPARE(dialog.hint(), hint(choiceHint ? frmEncDec::ChoiceHint : frmEncDec::FocusHint));
+            QVERIFY(!dialog.CmdOK->isEnabled());
+            dialog.CmdCancel->click();
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+    }
+
+    // All from the keyboard: Alt+E in a destination, a look-up, Enter to choose, Enter for OK.
+    void choiceLandsInTheDestinationAndMovesTheChainOn()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fill(fx, {"osl", "lon"});
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
+        fx.host.clearLog();
+        WhileOpen open([](frmEncDec& dialog) {
+            QVERIFY(lookUpAndChoose(dialog, QStringLiteral("oslo"), QStringLiteral("OSL")));
+            QVERIFY(dialog.CmdOK->isEnabled());
+            QVERIFY(dialog.CmdOK->isDefault());
+            press(Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
+        });
+        fx.key(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(open.ran() && !QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
+        QCOMPARE(fx.host.commands(), QStringList{buildLookupQuery(QStringLiteral("oslo"))});
+        QCOMPARE(fx->strEncode, QStringLiteral("OSL"));
+        QCOMPARE(fx->txtDest[1]->text(), QStringLiteral("OSL"));
+        QCOMPARE(VestrelInput::Input().request().segments[1].dest, QStringLiteral("OSL"));
+        QVERIFY(fx->txtDate[1]->isEnabled());
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(2)"));
+    }
+
+    void okWithTwoCharactersEmptiesTheBox()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fill(fx, {"osl", "lo"});
+        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("LO"));
+        WhileOpen open([](frmEncDec& dialog) {
+            type(QStringLiteral("os"));
+            // OK is disabled at two characters; its reaction still decides the code.
+            dialog.CmdOK_Click();
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+        QCOMPARE(fx->strEncode, QString());
+        QCOMPARE(fx->txtDest[0]->text(), QString());
+        QCOMPARE(fx->txtDest[0]->background(), layout::Yellow);
+    }
+
+    void clearEmptiesTheControlAndKeepsTheDialogOpen()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        WhileOpen open([](frmEncDec& dialog) {
+            QVERIFY(lookUpAndChoose(dialog, QStringLiteral("oslo"), QStringLiteral("OSL")));
+            QVERIFY(dialog.CmdOK->isDefault());
+            QTest::mouseClick(dialog.CmdClear, Qt::LeftButton);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(dialog.encCity->text().isEmpty());
+            QCOMPARE(QApplication::focusWidget(), dialog.encCity);
+            QVERIFY(!dialog.CmdOK->isEnabled());
+            QVERIFY(!dialog.CmdOK->isDefault());
+            // Enter no longer presses OK.
+            press(Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            // Esc closes an open list first, then the dialog.
+            type(QStringLiteral("oslo"));
+            press(Qt::Key_F4);
+            QVERIFY(dialog.encCity->isListOpen());
+            press(Qt::Key_Escape);
+            QVERIFY(!dialog.encCity->isListOpen());
+            QVERIFY(dialog.isVisible());
+            press(Qt::Key_Escape);
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+    }
+
+    void lookUpWithTheSessionGoneKeepsTheDialogUsable()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx.type("osl");
+        WhileOpen open([&](frmEncDec& dialog) {
+            fx.host.stop();
+            type(QStringLiteral("oslo"));
+            press(Qt::Key_Down);
+            QVERIFY(dialog.encCity->isListOpen());
+            QListWidget* list = dialog.encCity->list();
+            QCOMPARE(list->count(), 1);
+            QVERIFY2(list->item(0)->text().startsWith(QStringLiteral("The look-up failed: ")), qPrintable(list->item(0)->text()));
+            press(Qt::Key_Return);
+            QVERIFY(!dialog.encCity->isListOpen());
+            QVERIFY(!dialog.CmdOK->isEnabled());
+            QVERIFY(fx.desktop.boxes.isEmpty());
+
+            fx.host.start();
+            QTest::mouseClick(dialog.CmdClear, Qt::LeftButton);
+            QVERIFY(lookUpAndChoose(dialog, QStringLiteral("oslo"), QStringLiteral("OSL")));
+            press(Qt::Key_Return);
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("OSL"));
+    }
+
+    void cancelFocusesTheFirstIncompletePoint_data()
+    {
+        QTest::addColumn<QStringList>("keys");   // typed from the origin before Encode
+        QTest::addColumn<QString>("from");   // the box left for the Encode button
+        QTest::addColumn<QString>("focus");  // where Cancel puts the caret
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("origin incomplete") << QStringList{"os"} << "txtOrigin" << "txtOrigin" << false;
+        QTest::newRow("destination incomplete, by Esc") << QStringList{"osl", "lon", "fr"} << "txtDest(1)" << "txtDest(1)" << true;
+        QTest::newRow("from the point of sale") << QStringList{"osl", "lon"} << "txtSales" << "txtDest(1)" << false;
+    }
+    void cancelFocusesTheFirstIncompletePoint()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, from);
+        QFETCH(bool, escape);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fill(fx, keys);
+        auto* box = fx->findChild<TextBox*>(from);
+        QVERIFY(box);
+        box->setFocus();
+        QVERIFY(!box->text().isEmpty());
+        fx->strEncode = QStringLiteral("XXX");
+        WhileOpen open([escape](frmEncDec& dialog) {
+            type(QStringLiteral("oslo"));
+            escape ? press(Qt::Key_Escape) : QTest::mouseClick(dialog.CmdCancel, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+        QCOMPARE(fx->strEncode, QString());
+        QVERIFY(box->text().isEmpty());
+        QTEST(fx.focusedName(), "focus");
+    }
+
+    void closingByTheFrameWritesThePreviousCode()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx.type("osl");
+        WhileOpen first([](frmEncDec& dialog) {
+            QVERIFY(lookUpAndChoose(dialog, QStringLiteral("oslo"), QStringLiteral("OSL")));
+            press(Qt::Key_Return);
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(first.ran());
+        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("OSL"));
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
+
+        WhileOpen second([](frmEncDec& dialog) {
+            type(QStringLiteral("trondheim"));
+            dialog.close();
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(second.ran());
+        QCOMPARE(fx->strEncode, QStringLiteral("OSL"));
+        QCOMPARE(fx->txtDest[1]->text(), QStringLiteral("OSL"));
+    }
+
+    void noSessionShowsTheMessageThenWritesThePreviousCode()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx.type("osl");
+        fx->strEncode = QStringLiteral("LON");
+        fx.host.stop();
+        bool dialogShown = true;
+        fx.desktop.onBox = [&] { dialogShown = QApplication::activeModalWidget() != nullptr; };
+        QVERIFY(pressEncode(fx));
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QVERIFY(!dialogShown);
+        QCOMPARE(fx.desktop.boxes[0].text, err::NoSessionText);
+        QVERIFY2(fx.desktop.boxes[0].detail.contains(QStringLiteral("0x80040063")), qPrintable(fx.desktop.boxes[0].detail));
+        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("LON"));
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
+    }
+
+    // Before any code box has lost the focus, the code goes to the origin.
+    void withoutALeftBoxTheCodeGoesToTheOrigin()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->txtCurrentField = nullptr;
+        WhileOpen open([](frmEncDec& dialog) {
+            QVERIFY(lookUpAndChoose(dialog, QStringLiteral("oslo"), QStringLiteral("OSL")));
+            press(Qt::Key_Return);
+        });
+        fx->CmdEncDec->click();
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
+        QVERIFY(open.ran());
+        QCOMPARE(fx->txtOrigin->text(), QStringLiteral("OSL"));
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(0)"));
+    }
+};
+
+KVX_TEST_MAIN(TestEncodeDialog)
+#include "tst_encodedialog.moc"

@@ -1,0 +1,304 @@
+#include "FormFixture.h"
+#include "Itinerary.h"
+#include "PricingInputWatch.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+
+#include <QPushButton>
+
+using namespace kvx;
+using kvx::layout::Row;
+using kvx::test::FormFixture;
+using kvx::test::typeAndWatch;
+using kvx::test::typeChain;
+using kvx::test::typeInto;
+
+namespace {
+constexpr Row NextSegmentRows[] = {Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
+
+// One letter per colour, W white, Y yellow, G light grey, for the boxes of `row` from column 0.
+QString colours(frmKVX& f, Row row, int count)
+{
+    QString letters;
+    for (int k = 0; k < count; ++k) {
+        const QColor c = f.box(row, k)->background();
+        letters += c == layout::White ? u'W' : c == layout::Yellow ? u'Y' : c == layout::LightGrey ? u'G' : u'?';
+    }
+    return letters;
+}
+
+// The enabled flags of the four segment boxes of column k, "1" for each open one.
+QString openFlags(frmKVX& f, int k)
+{
+    QString flags;
+    for (Row row : NextSegmentRows)
+        flags += f.box(row, k)->isEnabled() ? u'1' : u'0';
+    return flags;
+}
+
+const PricingRequest& request() { return VestrelInput::Input().request(); }
+} // namespace
+
+class TestDateIndicator : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void eachKeystrokeReachesThePricingInput_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("day and month") << "txtDate(0)" << "01sep" << QStringList{"0", "01", "01S", "01SE", "01SEP"};
+        QTest::newRow("any character") << "txtDate(0)" << "01/09" << QStringList{"0", "01", "01/", "01/0", "01/09"};
+        QTest::newRow("indicator") << "txtInd(0)" << "1\bb" << QStringList{"1", "", "B"};
+        QTest::newRow("refused indicator") << "txtInd(0)" << "2a" << QStringList{"2", "2"};
+    }
+    void eachKeystrokeReachesThePricingInput()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 2);
+        auto* target = fx->findChild<TextBox*>(box);
+        target->setFocus();
+        QTEST(typeAndWatch(fx, keys, box), "seen");
+        QVERIFY(target->isBold());
+    }
+
+    void indicatorTakesOnlyItsCharacters_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("4") << "4" << "" << 1;
+        QTest::newRow("A") << "a" << "" << 1;
+        QTest::newRow("*") << "*" << "" << 1;
+        QTest::newRow("space") << " " << "" << 1;
+        QTest::newRow("0") << "0" << "" << 1;
+        QTest::newRow("lower-case b") << "b" << "B" << 0;
+        QTest::newRow("stop and turnaround") << "3t" << "3T" << 0;
+        QTest::newRow("backspace") << "1\b" << "" << 0;
+        QTest::newRow("refused between") << "1x" << "1" << 1;
+    }
+    void indicatorTakesOnlyItsCharacters()
+    {
+        QFETCH(QString, keys);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 2);
+        fx.desktop.reset();
+        typeInto(fx, fx->txtInd[0], keys);
+        QTEST(fx->txtInd[0]->text(), "text");
+        QTEST(fx.desktop.beeps, "beeps");
+        QVERIFY(fx->txtInd[0]->isBold());
+    }
+
+    // A full box moves on to the next one of its row, caret at the start, when that one is open.
+    void fullBoxMovesOn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("destinations");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("date, next open") << "txtDate(3)" << "04sep" << 5 << "txtDate(4)";
+        QTest::newRow("date, next closed") << "txtDate(3)" << "04sep" << 4 << "txtDate(3)";
+        QTest::newRow("last date") << "txtDate(10)" << "04sep" << 11 << "txtDate(10)";
+        QTest::newRow("indicator, next open") << "txtInd(0)" << "1b" << 2 << "txtInd(1)";
+        QTest::newRow("indicator, next closed") << "txtInd(0)" << "1b" << 1 << "txtInd(0)";
+    }
+    void fullBoxMovesOn()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(int, destinations);
+        QFETCH(QString, focus);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, destinations);
+        auto* next = fx->findChild<TextBox*>(focus);
+        if (next->objectName() != box)
+            next->setText(next->objectName().startsWith(QLatin1String("txtDate")) ? QStringLiteral("12OCT") : QStringLiteral("2"));
+        typeInto(fx, fx->findChild<TextBox*>(box), keys);
+        QCOMPARE(fx.focusedName(), focus);
+        if (next->objectName() != box)
+            QCOMPARE(next->cursorPosition(), 0);
+    }
+
+    // The date row colours itself after every date change, and the highest column that
+    // has a destination or a complete date decides OK.
+    void dateRowColoursAndOk_data()
+    {
+        QTest::addColumn<int>("destinations");
+        QTest::addColumn<QStringList>("indicators");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QString>("colours");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("first date only") << 1 << QStringList{} << QStringList{"01sep"} << "WW" << true;
+        QTest::newRow("first date short") << 1 << QStringList{} << QStringList{"01se"} << "YW" << false;
+        QTest::newRow("second date missing") << 2 << QStringList{} << QStringList{"01sep"} << "WYW" << false;
+        QTest::newRow("second date decides") << 2 << QStringList{} << QStringList{"", "02sep"} << "YWW" << true;
+        QTest::newRow("both dates") << 2 << QStringList{} << QStringList{"01sep", "02sep"} << "WWW" << true;
+        QTest::newRow("last of three missing") << 3 << QStringList{} << QStringList{"01sep", "02sep"} << "WWYW" << false;
+        QTest::newRow("a short date in the middle") << 3 << QStringList{} << QStringList{"01sep", "02s", "03sep"}
+                                                    << "WYWW" << true;
+        // A surface leg's grey date still wants a date once the pass comes by.
+        QTest::newRow("surface leg, grey date") << 3 << QStringList{"2"} << QStringList{"01sep"} << "WYYW" << false;
+        QTest::newRow("surface leg, later date") << 3 << QStringList{"2"} << QStringList{"01sep", "", "03sep"}
+                                                 << "WYWW" << true;
+    }
+    void dateRowColoursAndOk()
+    {
+        QFETCH(int, destinations);
+        QFETCH(QStringList, indicators);
+        QFETCH(QStringList, dates);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, destinations);
+        for (int k = 0; k < indicators.size(); ++k)
+            typeInto(fx, fx->txtInd[k], indicators[k]);
+        for (int k = 0; k < dates.size(); ++k) {
+            if (dates[k].isEmpty())
+                continue;
+            QVERIFY2(fx->txtDate[k]->isEnabled(), qPrintable(fx->txtDate[k]->objectName()));
+            typeInto(fx, fx->txtDate[k], dates[k]);
+            QCOMPARE(request().segments[k].date, dates[k].toUpper());
+        }
+        QTEST(colours(fx.form(), Row::Date, destinations + 1), "colours");
+        QTEST(fx->CmdOK->isEnabled(), "ok");
+    }
+
+    // A date given by code without a destination neither colours itself nor touches OK.
+    void dateWithoutDestinationChangesNothing()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 1);
+        typeInto(fx, fx->txtDate[0], "01sep");
+        QVERIFY(fx->CmdOK->isEnabled());
+        fx->txtDate[5]->setBackground(layout::LightGrey);
+        fx->txtDate[5]->setText(QStringLiteral("0"));
+        QCOMPARE(fx->txtDate[5]->background(), layout::LightGrey);
+        QVERIFY(fx->CmdOK->isEnabled());
+        QCOMPARE(request().segments[5].date, QStringLiteral("0"));
+    }
+
+    // What an indicator typed into txtInd(0) leaves of segment 1 (destinations 0 to 2 set).
+    void indicatorOpensOrClosesTheNextSegment_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("colours");
+        QTest::newRow("stop") << "1" << "1111" << "WWWW";
+        QTest::newRow("surface") << "2" << "0000" << "GGGG";
+        QTest::newRow("stop and surface") << "3" << "0000" << "GGGG";
+        QTest::newRow("surface removed") << "2\b" << "1111" << "WWWW";
+        QTest::newRow("surface, then stop") << "2\b1" << "1111" << "WWWW";
+        QTest::newRow("surface and fare break") << "2b" << "0000" << "GGGG";
+        QTest::newRow("stop and turnaround") << "1t" << "1111" << "WWWW";
+        QTest::newRow("fare break after surface removed") << "2\bb" << "1111" << "WWWW";
+        QTest::newRow("surface, then stop after it") << "21" << "0000" << "GGGG";
+    }
+    void indicatorOpensOrClosesTheNextSegment()
+    {
+        QFETCH(QString, keys);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 3);
+        typeInto(fx, fx->txtInd[0], keys);
+        QTEST(openFlags(fx.form(), 1), "open");
+        QString segmentColours;
+        for (Row row : NextSegmentRows) {
+            const QColor c = fx->box(row, 1)->background();
+            segmentColours += c == layout::White ? u'W' : c == layout::LightGrey ? u'G' : u'?';
+        }
+        QTEST(segmentColours, "colours");
+    }
+
+    // Destination 2 set and destination 3 empty: no leg leaves yet, so segment 3 is
+    // closed whatever the indicator says, and keeps its colours.
+    void noLegYetClosesTheSegmentKeepingItsColours()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 4);
+        typeInto(fx, fx->txtInd[2], "2");
+        QCOMPARE(fx->txtAir[3]->background(), layout::LightGrey);
+        fx->txtDest[3]->setFocus();
+        fx->txtDest[3]->selectAll();
+        fx.key(Qt::Key_Backspace);
+        fx->txtInd[2]->setFocus();
+        fx.key(Qt::Key_Backspace);
+        fx.type("1");
+        QCOMPARE(fx->txtInd[2]->text(), QStringLiteral("1"));
+        for (Row row : {Row::Air, Row::Class, Row::GlobalRouting}) {
+            QVERIFY(!fx->box(row, 3)->isEnabled());
+            QCOMPARE(fx->box(row, 3)->background(), layout::LightGrey);
+        }
+    }
+
+    void lastIndicatorIsPassedOnOnly()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, ColumnCount);
+        typeInto(fx, fx->txtInd[10], "2");
+        QCOMPARE(request().segments[10].ind, QStringLiteral("2"));
+        QCOMPARE(openFlags(fx.form(), 10), QStringLiteral("1111"));
+        QCOMPARE(fx->txtAir[10]->background(), layout::White);
+    }
+
+    // An indicator given by code to a closed box still sets the next segment, but the
+    // pricing input only hears from open indicator boxes.
+    void closedIndicatorPassesNothing()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 3);
+        fx->txtDest[0]->setFocus();
+        fx.key(Qt::Key_End);
+        fx.key(Qt::Key_Backspace);
+        QVERIFY(!fx->txtInd[0]->isEnabled());
+        fx->txtInd[0]->setText(QStringLiteral("2"));
+        QCOMPARE(openFlags(fx.form(), 1), QStringLiteral("0000"));
+        QCOMPARE(fx->txtAir[1]->background(), layout::LightGrey);
+        QCOMPARE(request().segments[0].ind, QString());
+    }
+
+    void assignedIndicatorPassesItsFirstTwoCharacters()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 2);
+        fx->txtInd[0]->setText(QStringLiteral("1BT"));
+        QCOMPARE(request().segments[0].ind, QStringLiteral("1B"));
+        QCOMPARE(fx->txtInd[0]->text(), QStringLiteral("1BT"));
+    }
+
+    void focusShowsTheHint_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("date") << "txtDate(0)" << "Enter date; Ex 01SEP.";
+        QTest::newRow("indicator") << "txtInd(0)"
+                                   << "1 = Stop, 2 = Surface, 3 = Stop + Surface. B = FareBreakPoint, T = Turnaround.";
+    }
+    void focusShowsTheHint()
+    {
+        QFETCH(QString, box);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 1);
+        auto* target = fx->findChild<TextBox*>(box);
+        target->setText(QStringLiteral("12"));
+        target->setCursorPosition(1);
+        target->setFocus();
+        QTEST(fx->hint(), "hint");
+        QVERIFY(!target->hasSelectedText());
+        QCOMPARE(target->cursorPosition(), 1);
+        fx->CmdCancel->setFocus();
+        QCOMPARE(fx->hint(), QString());
+    }
+};
+
+KVX_TEST_MAIN(TestDateIndicator)
+#include "tst_dateindicator.moc"

@@ -1,0 +1,123 @@
+#include "FormFixture.h"
+#include "Itinerary.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+
+#include <QCheckBox>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+using kvx::test::typeChain;
+using kvx::test::typeInto;
+
+namespace {
+// The columns whose global-routing box is shown, as a string of 0 and 1 from column 0.
+QString shownRouting(frmKVX& f)
+{
+    QString flags;
+    for (TextBox* box : f.txtGlobalRouting)
+        flags += box->isHidden() ? u'0' : u'1';
+    return flags;
+}
+
+const PricingRequest& request() { return VestrelInput::Input().request(); }
+} // namespace
+
+class TestRoutingRow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tickingShowsTheShownColumnsAndTheChainAddsMore()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111000000"));
+        QCOMPARE(fx->hint(), QString());
+        typeChain(fx, 5);
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111100000"));
+    }
+
+    // Unticking empties the shown boxes through their change reaction; a box of a column
+    // not shown keeps its code.
+    void untickingHidesAndEmptiesTheShownBoxes()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        typeChain(fx, 6);
+        for (int k = 0; k < 3; ++k)
+            typeInto(fx, fx->txtGlobalRouting[k], "po");
+        fx->txtGlobalRouting[9]->setText(QStringLiteral("AT"));
+        QCOMPARE(request().segments[2].gr, QStringLiteral("PO"));
+
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QVERIFY(!fx->chkGlobalRouting->isChecked());
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
+        for (int k = 0; k <= 6; ++k) {
+            QCOMPARE(fx->txtGlobalRouting[k]->text(), QString());
+            QCOMPARE(request().segments[k].gr, QString());
+        }
+        QCOMPARE(fx->txtGlobalRouting[9]->text(), QStringLiteral("AT"));
+        QCOMPARE(request().segments[9].gr, QStringLiteral("AT"));
+    }
+
+    // On activation a code anywhere in the row ticks the option, which shows the row.
+    void activationShowsARowThatHoldsACode()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 7);
+        fx->txtGlobalRouting[3]->setText(QStringLiteral("PO"));
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
+        fx->Form_Activate();
+        QVERIFY(fx->chkGlobalRouting->isChecked());
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111111000"));
+        QCOMPARE(fx->txtGlobalRouting[3]->text(), QStringLiteral("PO"));
+    }
+
+    // Ticked but empty: activation hides the row and leaves the option ticked; unticking
+    // and ticking again brings it back.
+    void activationHidesAnEmptyRow()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        fx->Form_Activate();
+        QVERIFY(fx->chkGlobalRouting->isChecked());
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111000000"));
+    }
+
+    void activationFocusesAnEmptyOrigin()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->txtSales->setFocus();
+        fx->Form_Activate();
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
+        fx.type("osl");
+        fx->txtSales->setFocus();
+        fx->Form_Activate();
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
+    }
+
+    // The chain opens a hidden box without showing it, and Tab passes it by.
+    void hiddenOpenBoxIsPassedBy()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        typeChain(fx, 1);
+        QVERIFY(fx->txtGlobalRouting[0]->isEnabled());
+        QVERIFY(fx->txtGlobalRouting[0]->isHidden());
+        fx->txtSales->setText(QStringLiteral("OS"));   // a complete one would pass the focus on
+        fx->txtClass[0]->setFocus();
+        fx.key(Qt::Key_Tab);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
+    }
+};
+
+KVX_TEST_MAIN(TestRoutingRow)
+#include "tst_routingrow.moc"

@@ -1,0 +1,202 @@
+#include "FormFixture.h"
+#include "Itinerary.h"
+#include "PricingInputWatch.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+using kvx::test::typeAndWatch;
+using kvx::test::typeInto;
+
+namespace {
+const PricingRequest& request() { return VestrelInput::Input().request(); }
+
+void emptyBox(FormFixture& fx, TextBox* box)
+{
+    box->setFocus();
+    box->selectAll();
+    fx.key(Qt::Key_Backspace);
+}
+} // namespace
+
+class TestPricingOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typingThePointOfSaleOpensTicketing()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        emptyBox(fx, fx->txtSales);
+        fx->txtTicket->setBold(false);
+        QCOMPARE(typeAndWatch(fx, "fra", "txtSales"), (QStringList{"F", "FR", "FRA"}));
+        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
+        QVERIFY(fx->txtSales->isBold());
+        QVERIFY(fx->txtTicket->isEnabled());
+        QCOMPARE(fx->txtTicket->background(), layout::White);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
+        QCOMPARE(fx->txtTicket->cursorPosition(), 0);
+    }
+
+    // Ticketing stays open while any point of sale is there, and closes, greys and
+    // empties once it is gone.
+    void emptyingThePointOfSaleClosesTicketing()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QCOMPARE(fx->txtSales->text(), QStringLiteral("OSL"));
+        typeInto(fx, fx->txtTicket, "cph");
+        QCOMPARE(request().ticket, QStringLiteral("CPH"));
+        // Any key let go in a complete point of sale moves on to ticketing, so the caret
+        // is put at the end as a click would.
+        fx->txtSales->setFocus();
+        fx->txtSales->setCursorPosition(3);
+        fx.key(Qt::Key_Backspace);
+        QVERIFY(fx->txtTicket->isEnabled());
+        QCOMPARE(fx->txtTicket->text(), QStringLiteral("CPH"));
+        fx.key(Qt::Key_Backspace);
+        fx.key(Qt::Key_Backspace);
+        QCOMPARE(request().sales, QString());
+        QVERIFY(!fx->txtTicket->isEnabled());
+        QCOMPARE(fx->txtTicket->background(), layout::LightGrey);
+        QCOMPARE(fx->txtTicket->text(), QString());
+        QCOMPARE(request().ticket, QString());
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
+    }
+
+    void thirdTicketingLetterMovesToTheDiscount()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->cboDisc->setEditText(QStringLiteral("CH"));
+        fx->cboDiscEdit->setCursorPosition(2);
+        fx->txtTicket->setFocus();
+        QCOMPARE(typeAndWatch(fx, "cph", "txtTicket"), (QStringList{"C", "CP", "CPH"}));
+        QVERIFY(fx->txtTicket->isBold());
+        QCOMPARE(fx.focusedName(), QStringLiteral("cboDisc"));
+        QCOMPARE(fx->cboDiscEdit->cursorPosition(), 0);
+    }
+
+    void placeBoxesTakeLettersOnly_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("key");
+        for (const char* box : {"txtSales", "txtTicket"}) {
+            QTest::addRow("%s, digit", box) << box << "4";
+            QTest::addRow("%s, space", box) << box << " ";
+            QTest::addRow("%s, hyphen", box) << box << "-";
+            QTest::addRow("%s, accented", box) << box << "\u00f8";
+        }
+    }
+    void placeBoxesTakeLettersOnly()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, key);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        auto* target = fx->findChild<TextBox*>(box);
+        target->setText(QStringLiteral("FR"));
+        target->setBold(false);
+        const PricingRequest before = request();
+        fx.desktop.reset();
+        typeInto(fx, target, key);
+        QCOMPARE(fx.desktop.beeps, 1);
+        QCOMPARE(target->text(), QStringLiteral("FR"));
+        QVERIFY(target->isBold());
+        QVERIFY(request() == before);
+    }
+
+    void typedDiscountIsUpperCasedAndPassedAgainOnLeaving()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->cboDisc->setFocus();
+        QCOMPARE(typeAndWatch(fx, "ch*zz", "cboDisc"), (QStringList{"C", "CH", "CH*", "CH*Z", "CH*ZZ"}));
+        QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ"));
+        QVERIFY(fx->cboDiscEdit->isBold());
+        VestrelInput::Input().SetDiscount(QString());
+        fx->chkRedisplay->setFocus();
+        QCOMPARE(request().discount, QStringLiteral("CH*ZZ"));
+    }
+
+    // A list item keeps its caption as it is, and reaches the pricing input whole.
+    void chosenListItemIsPassedWhole()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->cboDisc->setFocus();
+        fx->cboDisc->showPopup();
+        QAbstractItemView* list = fx->cboDisc->view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect item = list->visualRect(list->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH - Child"));
+        fx->chkRedisplay->setFocus();
+        QCOMPARE(request().discount, QStringLiteral("CH - Child"));
+    }
+
+    // Encode looks up a place: the two place boxes open it, the discount does not.
+    void placeBoxesOpenEncode_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("encode");
+        QTest::newRow("point of sale") << "txtSales" << true;
+        QTest::newRow("point of ticketing") << "txtTicket" << true;
+        QTest::newRow("discount") << "cboDisc" << false;
+    }
+    void placeBoxesOpenEncode()
+    {
+        QFETCH(QString, box);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->chkRedisplay->setFocus();
+        fx->CmdEncDec->setEnabled(false);
+        fx->findChild<QWidget*>(box)->setFocus();
+        QTEST(fx->CmdEncDec->isEnabled(), "encode");
+    }
+
+    // Leaving a place box for the Encode button names it as the box a code goes to;
+    // leaving the discount names nothing.
+    void leavingAPlaceBoxNamesItForEncode()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->txtTicket->setFocus();
+        fx->CmdEncDec->setFocus();
+        QCOMPARE(fx->txtCurrentField, fx->txtTicket);
+        fx->txtSales->setFocus();
+        fx->cboDisc->setFocus();
+        QCOMPARE(fx->txtCurrentField, fx->txtSales);
+        fx->CmdEncDec->setFocus();
+        QCOMPARE(fx->txtCurrentField, fx->txtSales);
+    }
+
+    void focusShowsTheHint_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("point of sale") << "txtSales" << "Enter three letter code for place of sale. Ex FRA";
+        QTest::newRow("point of ticketing") << "txtTicket" << "Enter three letter code for place of ticketing. Ex CPH";
+        QTest::newRow("discount") << "cboDisc"
+                                  << "Enter/choose discount code.  Multiple discounts seperated by *.  Ex CH*ZZ*IN";
+    }
+    void focusShowsTheHint()
+    {
+        QFETCH(QString, box);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->findChild<QWidget*>(box)->setFocus();
+        QTEST(fx->hint(), "hint");
+        fx->chkRedisplay->setFocus();
+        QCOMPARE(fx->hint(), QString());
+    }
+};
+
+KVX_TEST_MAIN(TestPricingOptions)
+#include "tst_pricingoptions.moc"

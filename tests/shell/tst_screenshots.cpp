@@ -1,0 +1,60 @@
+#include "FormFixture.h"
+#include "Itinerary.h"
+#include "TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+using kvx::test::typeChain;
+using kvx::test::typeInto;
+
+// Pictures of the window for the documentation, saved into the folder named by
+// KVX_SCREENSHOTS (run under Xvfb with the xcb platform for real fonts).
+class TestScreenshots : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("KVX_SCREENSHOTS"))
+            QSKIP("Set KVX_SCREENSHOTS to a folder to save the pictures.");
+        QVERIFY(QDir().mkpath(folder()));
+    }
+
+    void freshWindow()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx->grab().save(folder() + QStringLiteral("/main-window.png")));
+    }
+
+    // Eleven destinations, a surface leg from PAR to MAD, and the global-routing row.
+    void elevenDestinations()
+    {
+        static const char* airlines[] = {"SK", "LH", "AF", "", "AZ", "A3", "TK", "MS", "EK", "TG", "SQ"};
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        typeChain(fx, ColumnCount);
+        typeInto(fx, fx->txtInd[2], "2");
+        for (int k = 0; k < ColumnCount; ++k) {
+            if (!fx->txtDate[k]->isEnabled())
+                continue;
+            typeInto(fx, fx->txtDate[k], QStringLiteral("%1sep").arg(k + 1, 2, 10, QLatin1Char('0')));
+            typeInto(fx, fx->txtAir[k], QLatin1String(airlines[k]));
+            typeInto(fx, fx->txtClass[k], "y");
+        }
+        typeInto(fx, fx->txtGlobalRouting[0], "eh");
+        typeInto(fx, fx->txtGlobalRouting[7], "ts");
+        typeInto(fx, fx->txtInd[6], "b");
+        fx->txtDate[10]->setFocus();
+        QVERIFY(fx->grab().save(folder() + QStringLiteral("/eleven-destinations.png")));
+    }
+
+private:
+    static QString folder() { return qEnvironmentVariable("KVX_SCREENSHOTS"); }
+};
+
+KVX_TEST_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"

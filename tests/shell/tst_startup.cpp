@@ -1,0 +1,197 @@
+#include "AppInfo.h"
+#include "CreatePellamXSession.h"
+#include "FieldStore.h"
+#include "FormFixture.h"
+#include "Itinerary.h"
+#include "SessionPaths.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+
+namespace {
+// The lock as a running instance leaves it, with its process id replaced by `pid`.
+bool writeInstanceLock(qint64 pid)
+{
+    const QString path = SessionPaths::instanceLock();
+    QByteArray content;
+    {
+        QLockFile lock(path);
+        QFile file(path);
+        if (!lock.tryLock(0) || !file.open(QIODevice::ReadOnly))
+            return false;
+        content = file.readAll();
+    }
+    content.replace(0, content.indexOf('\n'), QByteArray::number(pid));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+qint64 pidOfAFinishedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    if (!process.waitForStarted())
+        return 0;
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A second start renames the application to hide from its own search.
+    void cleanup() { AppInfo::setTitle(m_title); }
+
+    void withoutSessionTheWindowSaysSoAndCloses()
+    {
+        FormFixture fx;
+        fx.host.stop();
+        bool unloadedWhileShown = true;
+        fx.desktop.onBox = [&] { unloadedWhileShown = fx->isUnloaded(); };
+        QVERIFY(!fx->Form_Load());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes[0].icon, Desktop::Icon::Critical);
+        QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("Verify that there is a Pellam session started."));
+        QVERIFY(!unloadedWhileShown);
+        QVERIFY(fx->isUnloaded());
+        QVERIFY(!fx->isVisible());
+        QVERIFY(!CreatePellamXSession::IsOpen());
+    }
+
+    // First start: the point of sale comes from the terminal's office, the typing starts
+    // in the origin.
+    void officePresetsThePointOfSale()
+    {
+        FormFixture fx;
+        fx.host.setOfficeId(QStringLiteral("FRAXY0100"));
+        fx.host.start();
+        QVERIFY(fx.load());
+        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
+        QCOMPARE(VestrelInput::Input().request().sales, QStringLiteral("FRA"));
+        QVERIFY(fx->txtTicket->isEnabled());
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
+        QVERIFY(!fx->CmdOK->isEnabled());
+        const QList<QJsonObject> requests = fx.host.entries();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].value(QStringLiteral("kind")).toString(), QStringLiteral("profile"));
+    }
+
+    // Where the typing goes on after the last request comes back, and whether the office
+    // is asked for the point of sale.
+    void restoredRequestPlacesTheFocus_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("okDefault");
+        QTest::addColumn<int>("officeQueries");
+        QTest::addColumn<bool>("routing");
+        QTest::newRow("nothing") << QStringList{} << "txtOrigin" << false << 1 << false;
+        QTest::newRow("point of sale") << QStringList{"Sales=CPH"} << "txtOrigin" << false << 0 << false;
+        QTest::newRow("three destinations")
+            << QStringList{"Origin=OSL", "Dest0=LON", "Dest1=FRA", "Dest2=PAR"} << "txtDest(3)" << true << 1 << false;
+        // With destinations 0 to 9 filled the focus stays where the restore left it.
+        QStringList ten{"Origin=OSL", "Sales=CPH"};
+        for (int k = 0; k < 10; ++k)
+            ten << QStringLiteral("Dest%1=%2").arg(k).arg(kvx::test::DestinationCodes[k]);
+        QTest::newRow("ten destinations") << ten << "txtTicket" << true << 0 << false;
+        QTest::newRow("a global-routing code")
+            << QStringList{"Origin=OSL", "Dest0=LON", "Dest1=FRA", "GlobalRouting1=PO"} << "txtDest(2)" << true << 1 << true;
+    }
+    void restoredRequestPlacesTheFocus()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(bool, routing);
+        kvx::test::FieldStore::remove();
+        {
+            kvx::test::FieldStore store;
+            for (const QString& entry : stored)
+                store.setValue(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        }
+        FormFixture fx(FormFixture::Store::Kept);
+        QVERIFY(fx.load());
+        QTEST(fx.focusedName(), "focus");
+        QTEST(fx->CmdOK->isEnabled() && fx->CmdOK->isDefault(), "okDefault");
+        QTEST(int(fx.host.entries().size()), "officeQueries");
+        QCOMPARE(fx->chkGlobalRouting->isChecked(), routing);
+        for (int k = 0; k < ColumnCount; ++k)
+            QCOMPARE(fx->txtGlobalRouting[k]->isHidden(), !routing || fx->txtDest[k]->isHidden());
+        if (stored.contains(QStringLiteral("Sales=CPH")))
+            QCOMPARE(fx->txtSales->text(), QStringLiteral("CPH"));
+    }
+
+    void officeThatCannotBeReadEndsTheStart()
+    {
+        FormFixture fx;
+        fx.host.setOfficeId(QStringLiteral("12"));
+        fx.host.start();
+        QVERIFY(!fx->Form_Load());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("General Error"));
+        QVERIFY(fx->isUnloaded());
+        QVERIFY(!fx->isVisible());
+    }
+
+    // The running window comes to the front; the second never stays. Both windows live
+    // in this process, against the first one's session.
+    void secondStartActivatesTheFirst()
+    {
+        FormFixture first;
+        QVERIFY(first.load());
+        first->showMinimized();
+        frmKVX second;
+        QVERIFY(!second.Form_Load());
+        QVERIFY(second.isUnloaded());
+        QVERIFY(!second.isVisible());
+        QVERIFY(first.desktop.boxes.isEmpty());
+        QTRY_VERIFY(!first->isMinimized());
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->windowTitle(), QStringLiteral(" KVX - Informative Pricing"));
+    }
+
+    // A lock held by a live process that does not answer: the second start says so.
+    void unreachableFirstInstanceIsReported()
+    {
+        QVERIFY(writeInstanceLock(QCoreApplication::applicationPid()));
+        FormFixture second;
+        QVERIFY(!second->Form_Load());
+        QVERIFY(!second->isVisible());
+        QCOMPARE(second.desktop.boxes.size(), 1);
+        QCOMPARE(second.desktop.boxes[0].icon, Desktop::Icon::Critical);
+        QCOMPARE(second.desktop.boxes[0].text, QStringLiteral("Failed to display Informative Pricing"));
+        QCOMPARE(second.desktop.boxes[0].title, QStringLiteral("X"));
+        QFile::remove(SessionPaths::instanceLock());
+    }
+
+    void lockOfADeadProcessDoesNotBlock()
+    {
+        const qint64 dead = pidOfAFinishedProcess();
+        QVERIFY(dead > 0);
+        QVERIFY(writeInstanceLock(dead));
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx.desktop.boxes.isEmpty());
+        QLockFile lock(SessionPaths::instanceLock());
+        qint64 owner = 0;
+        QString host, app;
+        QVERIFY(lock.getLockInfo(&owner, &host, &app));
+        QCOMPARE(owner, QCoreApplication::applicationPid());
+    }
+
+private:
+    const QString m_title = AppInfo::title();
+};
+
+KVX_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
