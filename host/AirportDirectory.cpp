@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-// Q_INIT_RESOURCE must not be used inside a namespace; kvxcore is a static library, so
+// Q_INIT_RESOURCE must not be used inside a namespace; kvxhost is a static library, so
 // its resources are linked in only when something refers to them.
 static void initDataResource()
 {

@@ -31,7 +31,14 @@ void TextBox::setFocusReactions(Reaction gained, Reaction lost)
 
 void TextBox::setBackground(const QColor& colour)
 {
+    // The reactions colour whole rows on every key; setting an unchanged palette would
+    // still resolve and propagate it and repaint the box.
     QPalette p = palette();
+    const auto isSet = [&](QPalette::ColorGroup group) {
+        return p.isBrushSet(group, QPalette::Base) && p.color(group, QPalette::Base) == colour;
+    };
+    if (isSet(QPalette::Active) && isSet(QPalette::Inactive) && isSet(QPalette::Disabled))
+        return;
     p.setColor(QPalette::Base, colour);
     setPalette(p);
 }

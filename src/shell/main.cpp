@@ -2,15 +2,28 @@
 #include "frmKVX.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    // For bench/startup.sh, which times the start-up: quits as soon as the window is ready
+    // for typing, with status 1 when it never became ready.
+    const QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
+                                           QStringLiteral("Quit once the window is shown and ready (benchmark use)."));
+    parser.addOption(quitWhenReady);
+    parser.process(app);
+
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);
     kvx::frmKVX form;
     if (!form.Form_Load())
-        return 0;
+        return parser.isSet(quitWhenReady) ? 1 : 0;
+    if (parser.isSet(quitWhenReady))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     app.setQuitOnLastWindowClosed(true);
     QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
     return app.exec();

@@ -82,20 +82,28 @@ const FieldRule DiscountRule{"discount", "codes of letters and digits separated 
 
 QString tag(QChar letter) { return QString(FieldMark) + letter; }
 
-void appendField(QString& out, const QString& mark, const QString& value)
+// A field after its mark; an empty field is left out, mark and all. The pieces go straight
+// into the line, without a temporary string for each.
+void appendField(QString& out, QChar mark, const QString& value)
 {
     if (!value.isEmpty())
-        out += mark + value;
+        out.append(mark).append(value);
 }
 
-void appendLeg(QString& out, const PricingSegment& leg)
+void appendTagged(QString& out, QChar tagLetter, const QString& value)
 {
-    out += LegMark + leg.dest;
-    appendField(out, QString(IndicatorMark), leg.ind);
-    appendField(out, QString(FieldMark), leg.date);
-    appendField(out, tag(AirlineTag), leg.air);
-    appendField(out, tag(ClassTag), leg.cls);
-    appendField(out, tag(RoutingTag), leg.gr);
+    if (!value.isEmpty())
+        out.append(FieldMark).append(tagLetter).append(value);
+}
+
+void appendLeg(QString& out, const QString& dest, const PricingSegment& leg)
+{
+    out.append(LegMark).append(dest);
+    appendField(out, IndicatorMark, leg.ind);
+    appendField(out, FieldMark, leg.date);
+    appendTagged(out, AirlineTag, leg.air);
+    appendTagged(out, ClassTag, leg.cls);
+    appendTagged(out, RoutingTag, leg.gr);
 }
 
 // Walks the line piece by piece; each piece starts with a mark ('-', '.', '/') and runs
@@ -266,23 +274,26 @@ QString renderCommand(const PricingRequest& request, bool mirror)
     while (legs < ColumnCount && !request.segments[legs].dest.isEmpty())
         ++legs;
 
-    QString out = Prefix + request.origin;
+    QString out;
+    out.reserve(256);
+    out.append(Prefix).append(request.origin);
     for (int k = 0; k < legs; ++k)
-        appendLeg(out, request.segments[k]);
+        appendLeg(out, request.segments[k].dest, request.segments[k]);
 
     if (mirror) {
-        out += tag(ReturnTag);
+        out.append(FieldMark).append(ReturnTag);
         // Back through the same points; each return leg flies as its outbound leg did and
         // is priced open, so it has no date.
         for (int k = legs - 1; k >= 0; --k) {
             const PricingSegment& outbound = request.segments[k];
-            appendLeg(out, {k == 0 ? request.origin : request.segments[k - 1].dest, {}, {}, outbound.air, outbound.cls, {}});
+            appendLeg(out, k == 0 ? request.origin : request.segments[k - 1].dest,
+                      {{}, {}, {}, outbound.air, outbound.cls, {}});
         }
     }
 
-    appendField(out, tag(SalesTag), request.sales);
-    appendField(out, tag(TicketTag), request.ticket);
-    appendField(out, tag(DiscountTag), discountCode(request.discount));
+    appendTagged(out, SalesTag, request.sales);
+    appendTagged(out, TicketTag, request.ticket);
+    appendTagged(out, DiscountTag, discountCode(request.discount));
     return out;
 }
 

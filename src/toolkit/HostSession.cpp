@@ -6,7 +6,6 @@
 #include "SessionPaths.h"
 
 #include <QDeadlineTimer>
-#include <QLocalSocket>
 
 namespace kvx {
 namespace {
@@ -21,14 +20,14 @@ bool isRefusedCharacter(QChar ch)
         || ch.category() == QChar::Separator_Paragraph;
 }
 
-QString connectFailure(const QLocalSocket& socket, const QString& path)
+QString connectFailure(const LocalSocket& socket, const QString& path)
 {
     switch (socket.error()) {
-    case QLocalSocket::ServerNotFoundError:
+    case LocalSocket::Error::NotFound:
         return QStringLiteral("No session is listening at %1: the socket does not exist.").arg(path);
-    case QLocalSocket::ConnectionRefusedError:
+    case LocalSocket::Error::Refused:
         return QStringLiteral("The session at %1 refused the connection: nothing is listening on the socket.").arg(path);
-    case QLocalSocket::SocketTimeoutError:
+    case LocalSocket::Error::Timeout:
         return QStringLiteral("The session at %1 did not accept the connection within %2 ms.").arg(path).arg(connectTimeoutMs);
     default:
         return QStringLiteral("Could not connect to the session at %1: %2").arg(path, socket.errorString());
@@ -57,29 +56,23 @@ void HostSession::connectToSession()
 {
     m_socket.reset();
     m_path = SessionPaths::sessionSocket();
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(m_path);
-    if (!socket->waitForConnected(connectTimeoutMs))
+    auto socket = std::make_unique<LocalSocket>();
+    if (!socket->connectTo(m_path, QDeadlineTimer(connectTimeoutMs)))
         throw ComponentError(err::SessionFailure, connectFailure(*socket, m_path));
     m_socket = std::move(socket);
 }
 
 void HostSession::ensureConnected()
 {
-    if (m_socket && m_socket->state() == QLocalSocket::ConnectedState) {
-        // Polling reads a close or stray bytes that arrived since the last answer.
-        m_socket->waitForReadyRead(0);
-        if (m_socket->state() == QLocalSocket::ConnectedState && m_socket->bytesAvailable() == 0)
-            return;
-    }
+    // A close or stray bytes that arrived since the last answer mean a fresh connection.
+    if (m_socket && m_socket->isQuiet())
+        return;
     connectToSession();
 }
 
 void HostSession::fail(const QString& description)
 {
     // The stream is out of step after any failure; the next command starts afresh.
-    if (m_socket)
-        m_socket->abort();
     m_socket.reset();
     throw ComponentError(err::SessionFailure, description);
 }
@@ -98,14 +91,12 @@ QString HostSession::SendCommand(const QString& line)
                              QStringLiteral("The command is longer than %1 bytes; nothing was sent.").arg(MaxFrameBody));
 
     ensureConnected();
-    m_socket->write(*frame);
-    const QDeadlineTimer deadline(answerTimeoutMs);
-    while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
-            if (m_socket->state() != QLocalSocket::ConnectedState)
-                fail(QStringLiteral("The session at %1 closed the connection before the command was sent.").arg(m_path));
+    if (!m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs))) {
+        if (m_socket->error() == LocalSocket::Error::Closed)
+            fail(QStringLiteral("The session at %1 closed the connection before the command was sent.").arg(m_path));
+        if (m_socket->error() == LocalSocket::Error::Timeout)
             fail(QStringLiteral("The session at %1 did not take the command within %2 ms.").arg(m_path).arg(answerTimeoutMs));
-        }
+        fail(QStringLiteral("Sending the command to the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
     }
     return readAnswer();
 }
@@ -115,24 +106,27 @@ QString HostSession::readAnswer()
     const QDeadlineTimer deadline(answerTimeoutMs);
     FrameDecoder decoder;
     for (;;) {
-        decoder.feed(m_socket->readAll());
+        QByteArray bytes;
+        const bool arrived = m_socket->read(bytes, deadline);
+        decoder.feed(bytes);
         if (decoder.error() != FrameDecoder::Error::None)
             fail(QStringLiteral("The session at %1 answered with %2.").arg(m_path, decoder.errorString()));
         if (std::optional<QString> answer = decoder.takeFrame()) {
             // More than one answer to one command: the next command must not read the rest.
-            if (decoder.hasPendingData() || m_socket->bytesAvailable() > 0) {
-                m_socket->abort();
+            if (decoder.hasPendingData())
                 m_socket.reset();
-            }
             return *answer;
         }
-        if (m_socket->waitForReadyRead(int(deadline.remainingTime())))
+        if (arrived)
             continue;
-        if (m_socket->state() != QLocalSocket::ConnectedState || m_socket->error() == QLocalSocket::PeerClosedError)
+        switch (m_socket->error()) {
+        case LocalSocket::Error::Closed:
             fail(QStringLiteral("The session at %1 closed the connection before answering.").arg(m_path));
-        if (deadline.hasExpired())
+        case LocalSocket::Error::Timeout:
             fail(QStringLiteral("The session at %1 did not answer within %2 ms.").arg(m_path).arg(answerTimeoutMs));
-        fail(QStringLiteral("Reading the answer from the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
+        default:
+            fail(QStringLiteral("Reading the answer from the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
+        }
     }
 }
 

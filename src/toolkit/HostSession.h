@@ -2,10 +2,10 @@
 // Client of the agent's terminal session (kvx-host or a real one) on the per-user local
 // socket. Every call is synchronous with timeouts, so a dead or hung session becomes a
 // ComponentError, never a frozen window. docs/session-protocol.md describes the wire.
+#include "LocalSocket.h"
+
 #include <QString>
 #include <memory>
-
-class QLocalSocket;
 
 namespace kvx {
 
@@ -37,7 +37,7 @@ private:
     [[nodiscard]] QString readAnswer();
 
     QString m_path;
-    std::unique_ptr<QLocalSocket> m_socket;
+    std::unique_ptr<LocalSocket> m_socket;
 };
 
 } // namespace kvx

@@ -1,19 +1,33 @@
 #include "InstanceGuard.h"
 
+#include "LocalListener.h"
+#include "LocalSocket.h"
 #include "SessionPaths.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kvx {
 namespace {
-const QByteArray Activate = "activate\n";
+const QByteArray Activate = "activate";
 const QByteArray Done = "ok\n";
 constexpr int ReachMs = 3000;
 constexpr int RetryMs = 100;
+
+// Runs `loop` until something quits it or the deadline passes.
+void waitInEventLoop(QEventLoop& loop, const QDeadlineTimer& deadline)
+{
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(int(std::max<qint64>(deadline.remainingTime(), 0)));
+    loop.exec();
+}
 } // namespace
 
 InstanceGuard::InstanceGuard(QObject* parent) : QObject(parent) {}
@@ -34,25 +48,14 @@ InstanceGuard::Result InstanceGuard::acquire()
 
 void InstanceGuard::listen()
 {
-    const QString path = SessionPaths::instanceSocket();
-    QLocalServer::removeServer(path);   // we hold the lock, so a socket file there is stale
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->listen(path);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-                if (!peer->canReadLine())
-                    return;
-                if (peer->readLine(64) == Activate) {
-                    Q_EMIT activationRequested();
-                    peer->write(Done);
-                }
-                peer->disconnectFromServer();
-            });
-        }
+    // We hold the lock, so a socket file there is stale.
+    m_listener = std::make_unique<LocalListener>([this](const QByteArray& line) {
+        if (line != Activate)
+            return QByteArray();
+        Q_EMIT activationRequested();
+        return Done;
     });
+    (void)m_listener->listen(SessionPaths::instanceSocket());
 }
 
 bool InstanceGuard::askOtherToActivate()
@@ -60,37 +63,26 @@ bool InstanceGuard::askOtherToActivate()
     // Waits in an event loop rather than in blocking calls, so that the running instance
     // answers even when it shares this thread. The first instance may hold the lock a
     // moment before it listens, so a refused connection is tried again until the deadline.
+    const QDeadlineTimer deadline(ReachMs);
+    LocalSocket socket;
+    while (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(0))) {
+        if (deadline.remainingTime() < RetryMs)
+            return false;
+        QEventLoop pause;
+        waitInEventLoop(pause, QDeadlineTimer(RetryMs));
+    }
+    if (!socket.write(Activate + '\n', deadline))
+        return false;
+
+    QByteArray reply;
     QEventLoop loop;
-    QLocalSocket socket;
-    QTimer retry;
-    retry.setSingleShot(true);
-    bool reached = false;
-    bool answered = false;
-    const auto connectToFirst = [&socket] { socket.connectToServer(SessionPaths::instanceSocket()); };
-    const auto readAnswer = [&] {
-        if (socket.canReadLine()) {
-            answered = socket.readLine(64) == Done;
+    QSocketNotifier readable(socket.descriptor(), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+        if (!socket.read(reply, QDeadlineTimer(0)) || reply.contains('\n'))
             loop.quit();
-        }
-    };
-    connect(&retry, &QTimer::timeout, &loop, connectToFirst);
-    connect(&socket, &QLocalSocket::connected, &loop, [&] {
-        reached = true;
-        socket.write(Activate);
     });
-    connect(&socket, &QLocalSocket::readyRead, &loop, readAnswer);
-    connect(&socket, &QLocalSocket::errorOccurred, &loop, [&] {
-        if (!reached) {
-            retry.start(RetryMs);
-            return;
-        }
-        readAnswer();
-        loop.quit();   // reached, but it went away without an answer
-    });
-    QTimer::singleShot(ReachMs, &loop, &QEventLoop::quit);
-    connectToFirst();
-    loop.exec();
-    return answered;
+    waitInEventLoop(loop, deadline);
+    return reply == Done;
 }
 
 } // namespace kvx

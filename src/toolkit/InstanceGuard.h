@@ -4,10 +4,11 @@
 #include <QObject>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 namespace kvx {
+
+class LocalListener;
 
 class InstanceGuard : public QObject {
     Q_OBJECT
@@ -28,7 +29,7 @@ private:
     [[nodiscard]] static bool askOtherToActivate();
 
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    std::unique_ptr<LocalListener> m_listener;
 };
 
 } // namespace kvx

@@ -3,7 +3,7 @@
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace kvx {
 namespace {
@@ -15,6 +15,16 @@ const QString OfficeIdLabel = QStringLiteral("OFFICE ID");
 [[noreturn]] void refuse(const QString& reason)
 {
     throw ComponentError(err::SessionFailure, QStringLiteral("The office profile answer is not usable: %1.").arg(reason));
+}
+
+// Three letters A-Z followed by letters or digits. Checked by hand: the window would load
+// the regular-expression engine for this one test at start-up.
+bool isOfficeId(QStringView id)
+{
+    const auto letter = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const auto letterOrDigit = [&](QChar c) { return letter(c) || (c >= u'0' && c <= u'9'); };
+    return id.size() >= 3 && std::all_of(id.begin(), id.begin() + 3, letter)
+        && std::all_of(id.begin() + 3, id.end(), letterOrDigit);
 }
 
 } // namespace
@@ -66,8 +76,7 @@ ProfileRecord OfficeProfile::ParseResponse(const QString& response) const
         if (hasOfficeId)
             refuse(QStringLiteral("it names the office more than once"));
         // The first three letters become the default point of sale.
-        static const QRegularExpression officeId(QStringLiteral("^[A-Z]{3}[A-Z0-9]*$"));
-        if (!officeId.match(value).hasMatch())
+        if (!isOfficeId(value))
             refuse(QStringLiteral("the office identifier \"%1\" is not three letters A-Z followed by letters or digits")
                        .arg(value));
         record.setItem(OfficeIdKey, value);

@@ -1,0 +1,16 @@
+// The floor for the start-up benchmark: the least a Qt program can do to show a dialog of
+// the main window's start-up size (6210 x 5160 twips at 15 twips a pixel), quitting as
+// soon as it is shown.
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QDialog dialog;
+    dialog.setFixedSize(414, 344);
+    dialog.show();
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    return app.exec();
+}

@@ -1,0 +1,140 @@
+#include "InstanceGuard.h"
+#include "LocalSocket.h"
+#include "ServerThread.h"
+#include "SessionPaths.h"
+#include "StaleSocket.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace kvx;
+using Result = InstanceGuard::Result;
+
+// The first instance runs in a thread of its own: the second one waits for its answer,
+// which the first could never give from the same thread.
+class FirstInstance {
+public:
+    FirstInstance()
+    {
+        m_thread.run([this] {
+            m_guard = std::make_unique<InstanceGuard>();
+            result = m_guard->acquire();
+            QObject::connect(m_guard.get(), &InstanceGuard::activationRequested, m_guard.get(),
+                             [this] { ++activations; });
+        });
+    }
+    ~FirstInstance()
+    {
+        m_thread.run([this] { m_guard.reset(); });
+    }
+
+    Result result = Result::OtherUnreachable;
+    std::atomic<int> activations = 0;
+
+private:
+    kvx::test::ServerThread m_thread;
+    std::unique_ptr<InstanceGuard> m_guard;
+};
+
+class TestInstanceGuard : public QObject {
+    Q_OBJECT
+
+    // What the first instance answers to `line`, sent as a client other than kvx would.
+    static QByteArray answerTo(const QByteArray& line)
+    {
+        LocalSocket socket;
+        if (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(2000))
+            || !socket.write(line, QDeadlineTimer(2000)))
+            return "(not reached)";
+        QByteArray reply;
+        while (socket.read(reply, QDeadlineTimer(2000)))
+            ;
+        return socket.error() == LocalSocket::Error::Closed ? reply : "(not closed)";
+    }
+
+private Q_SLOTS:
+    void secondStartBringsTheFirstToTheFront()
+    {
+        FirstInstance first;
+        QCOMPARE(first.result, Result::First);
+
+        for (int start = 1; start <= 2; ++start) {
+            InstanceGuard second;
+            QCOMPARE(second.acquire(), Result::OtherActivated);
+            QTRY_COMPARE(first.activations.load(), start);
+        }
+    }
+
+    // Two windows of one process (as in the window tests): the second start waits for the
+    // answer in an event loop, in which the first one answers.
+    void firstInstanceInTheSameThreadAnswersToo()
+    {
+        InstanceGuard first;
+        QCOMPARE(first.acquire(), Result::First);
+        int activations = 0;
+        connect(&first, &InstanceGuard::activationRequested, this, [&] { ++activations; });
+        InstanceGuard second;
+        QCOMPARE(second.acquire(), Result::OtherActivated);
+        QCOMPARE(activations, 1);
+    }
+
+    void firstInstanceIgnoresAnythingButItsRequest_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("hangUp");   // the client leaves without waiting for an answer
+        QTest::newRow("other word") << QByteArray("quit\n") << false;
+        QTest::newRow("request without its line feed") << QByteArray("activate") << true;
+        QTest::newRow("longer than a request line") << QByteArray(200, 'a') << false;
+        QTest::newRow("request with trailing text") << QByteArray("activate now\n") << false;
+    }
+    void firstInstanceIgnoresAnythingButItsRequest()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, hangUp);
+        FirstInstance first;
+        if (hangUp) {
+            LocalSocket socket;
+            QVERIFY(socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(2000)));
+            QVERIFY(socket.write(line, QDeadlineTimer(2000)));
+        } else {
+            QCOMPARE(answerTo(line), QByteArray());
+        }
+        // It still serves the real request afterwards, and only that one counts.
+        for (int request = 1; request <= 2; ++request) {
+            QCOMPARE(answerTo("activate\n"), QByteArray("ok\n"));
+            QTRY_COMPARE(first.activations.load(), request);
+        }
+    }
+
+    void endedFirstInstanceLeavesTheNextStartFirst_data()
+    {
+        QTest::addColumn<bool>("crashed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("crashed, leaving its socket") << true;
+    }
+    void endedFirstInstanceLeavesTheNextStartFirst()
+    {
+        QFETCH(bool, crashed);
+        {
+            FirstInstance first;
+            QCOMPARE(first.result, Result::First);
+        }
+        QVERIFY(!QFile::exists(SessionPaths::instanceSocket()));
+        if (crashed)
+            test::leaveStaleSocket(SessionPaths::instanceSocket());
+
+        FirstInstance next;
+        QCOMPARE(next.result, Result::First);
+        InstanceGuard second;
+        QCOMPARE(second.acquire(), Result::OtherActivated);
+        QTRY_COMPARE(next.activations.load(), 1);
+    }
+};
+
+KVX_TEST_MAIN(TestInstanceGuard)
+#include "tst_instanceguard.moc"
