@@ -37,7 +37,8 @@ void FrameDecoder::decodeBuffered()
         }
         if (m_buffer.size() - offset - FrameHeaderSize < qsizetype(length))
             break;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Without ConvertInitialBom a leading U+FEFF would silently vanish from the text.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = utf8(QByteArrayView(m_buffer).sliced(offset + FrameHeaderSize, length));
         if (utf8.hasError()) {
             m_error = Error::InvalidUtf8;

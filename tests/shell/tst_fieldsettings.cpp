@@ -37,6 +37,20 @@ bool writeRawStore(const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Bytes of every value, lines and brackets among them, the same on every run.
+QByteArray junk(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestFieldSettings : public QObject {
@@ -158,6 +172,10 @@ private Q_SLOTS:
                                              << "" << "";
         QTest::newRow("unterminated quote") << QByteArray("[Settings]\nOrigin=\"OSL\nDest0=LON\n")
                                             << "OSL\nDest0=LON\n" << "";
+        QTest::newRow("cut off mid-line") << QByteArray("[Settings]\nOrigin=OSL\nDest0=LO") << "OSL" << "LO";
+        QTest::newRow("5 MB of junk") << junk(5 << 20) << "" << "";
+        QTest::newRow("odd characters") << QString("[Settings]\nOrigin=\u00c5\u202e\U0001F600\t;#\nDest0=\\0\\x1\n").toUtf8()
+                                        << QString("\u00c5\u202e\U0001F600") << QString(QChar(0)) + QChar(1);
         QTest::newRow("a megabyte in one value") << "[Settings]\nDest0=" + QByteArray(1 << 20, 'X') + '\n' << ""
                                                  << QString(32767, 'X');
     }

@@ -26,7 +26,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(fx->grab().save(folder() + QStringLiteral("/main-window.png")));
+        QVERIFY(fx->grab().save(folder() + QStringLiteral("/start-window.png")));
     }
 
     // Eleven destinations, a surface leg from PAR to MAD, and the global-routing row.

@@ -3,14 +3,10 @@
 #include <stdexcept>
 
 namespace kvx::test {
-namespace {
-constexpr int WaitMs = 10000;
-}
-
-RawClient::RawClient(const QString& path)
+RawClient::RawClient(const QString& path, int waitMs) : m_waitMs(waitMs)
 {
     m_socket.connectToServer(path);
-    if (!m_socket.waitForConnected(WaitMs))
+    if (!m_socket.waitForConnected(m_waitMs))
         throw std::runtime_error("RawClient: " + m_socket.errorString().toStdString());
 }
 
@@ -18,7 +14,7 @@ void RawClient::send(const QByteArray& bytes)
 {
     m_socket.write(bytes);
     while (m_socket.bytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(WaitMs))
+        if (!m_socket.waitForBytesWritten(m_waitMs))
             throw std::runtime_error("RawClient: " + m_socket.errorString().toStdString());
     }
 }
@@ -29,7 +25,7 @@ std::optional<QString> RawClient::readFrame()
         m_decoder.feed(m_socket.readAll());
         if (std::optional<QString> frame = m_decoder.takeFrame())
             return frame;
-        if (m_decoder.error() != FrameDecoder::Error::None || !m_socket.waitForReadyRead(WaitMs))
+        if (m_decoder.error() != FrameDecoder::Error::None || !m_socket.waitForReadyRead(m_waitMs))
             return std::nullopt;
     }
 }
@@ -38,7 +34,7 @@ bool RawClient::waitForClosed()
 {
     while (m_socket.state() != QLocalSocket::UnconnectedState) {
         m_socket.readAll();
-        if (!m_socket.waitForReadyRead(WaitMs) && m_socket.error() != QLocalSocket::PeerClosedError)
+        if (!m_socket.waitForReadyRead(m_waitMs) && m_socket.error() != QLocalSocket::PeerClosedError)
             return false;
     }
     return true;

@@ -9,8 +9,9 @@ namespace kvx::test {
 
 class RawClient {
 public:
-    // Connects to `path`; throws std::runtime_error when it cannot.
-    explicit RawClient(const QString& path);
+    // Connects to `path`; throws std::runtime_error when it cannot. Each wait for the
+    // server gives up after `waitMs`.
+    explicit RawClient(const QString& path, int waitMs = 10000);
 
     void send(const QByteArray& bytes);
     void sendFrame(const QString& text) { send(*encodeFrame(text)); }
@@ -20,6 +21,7 @@ public:
     [[nodiscard]] bool waitForClosed();
 
 private:
+    int m_waitMs;
     QLocalSocket m_socket;
     FrameDecoder m_decoder;
 };

@@ -97,6 +97,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString();
         QTest::newRow("multi-line answer") << QStringLiteral("OFFICE PROFILE\nOFFICE ID: OSLKV0100");
         QTest::newRow("non-Latin") << QStringLiteral("Zürich ✈ 東京");
+        QTest::newRow("leading byte-order mark") << QStringLiteral("\uFEFFJD*OFFICE");
         QTest::newRow("at the cap") << QString(MaxFrameBody, u'X');
     }
     void encodeRoundTripsThroughTheDecoder()

@@ -56,6 +56,7 @@ private Q_SLOTS:
         QTest::newRow("already private") << "0700" << "";
         QTest::newRow("open to the group") << "0750" << "lets other users in";
         QTest::newRow("open to all") << "0777" << "mode 0777";
+        QTest::newRow("another user's") << "nobody" << "belongs to another user (uid 65534)";
         QTest::newRow("a link to a private folder") << "link" << "not a folder";
         QTest::newRow("a file") << "file" << "not a folder";
         QTest::newRow("parent missing") << "orphan" << "cannot be created";
@@ -76,6 +77,12 @@ private Q_SLOTS:
         } else if (setup == "file") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (setup == "nobody") {
+            if (::getuid() != 0)
+                QSKIP("giving a folder to another user needs root");
+            QVERIFY(QDir().mkdir(path));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0700) == 0);
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
         } else if (setup == "orphan") {
             path = base.filePath("missing/kvx");
         }

@@ -1,0 +1,116 @@
+#include "ErrorDefinitions.h"
+#include "FormFixture.h"
+#include "HostSession.h"
+#include "MisbehavingSession.h"
+#include "RequestFields.h"
+#include "TestEnvironment.h"
+#include "VestrelInput.h"
+
+#include <QCheckBox>
+#include <QJsonObject>
+#include <memory>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+using Behaviour = kvx::test::MisbehavingSession::Behaviour;
+
+Q_DECLARE_METATYPE(Behaviour)
+
+namespace {
+
+QStringList pricingCommands(const test::HostFixture& host)
+{
+    QStringList found;
+    for (const QJsonObject& entry : host.entries())
+        if (entry.value("kind").toString() == QLatin1String("pricing"))
+            found << entry.value("command").toString();
+    return found;
+}
+
+} // namespace
+
+// The session failures beyond a session that is gone or breaks off mid-answer (those are
+// in the OK tests): with Keep Image ticked, the window stays as it was after each one.
+class TestSessionFaults : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { HostSession::setTimeouts(2000, 10000); }
+    void cleanup() { HostSession::setTimeouts(2000, 10000); }
+
+    // The agent is told why, the window keeps every field and still takes keys, and the
+    // request sent once the real session is back is the one on screen.
+    void faultySessionLeavesTheRequestIntact_data()
+    {
+        QTest::addColumn<bool>("replaced");   // false: the session is simply gone
+        QTest::addColumn<Behaviour>("behaviour");
+        QTest::addColumn<QString>("cause");   // words of the detail line
+        QTest::newRow("killed before OK") << false << Behaviour::Silent << "pellam.sock";
+        QTest::newRow("hung") << true << Behaviour::Silent << "did not answer within 300 ms";
+        QTest::newRow("closes on the command") << true << Behaviour::CloseOnCommand << "closed the connection";
+        QTest::newRow("answer not UTF-8") << true << Behaviour::InvalidUtf8 << "not valid UTF-8";
+        QTest::newRow("oversized frame") << true << Behaviour::OversizedLength << "more than the 65536 allowed";
+    }
+
+    void faultySessionLeavesTheRequestIntact()
+    {
+        QFETCH(bool, replaced);
+        QFETCH(Behaviour, behaviour);
+        QFETCH(QString, cause);
+        HostSession::setTimeouts(2000, 300);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->chkRedisplay->setChecked(true);
+        QVERIFY(test::typeFields(fx, test::ThreeLegs));
+        const QStringList states = test::boxStates(fx.form());
+        const QString expected = VestrelInput::Input().GetCommand();
+        fx.host.stop();
+        {
+            std::unique_ptr<test::MisbehavingSession> broken;
+            if (replaced)
+                broken = std::make_unique<test::MisbehavingSession>(behaviour);
+            fx->CmdOK_Click();
+        }
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes.first().text, err::SendFailedText);
+        QVERIFY2(fx.desktop.boxes.first().detail.contains(cause, Qt::CaseInsensitive),
+                 qPrintable(fx.desktop.boxes.first().detail));
+        QVERIFY(!fx->isUnloaded());
+        QCOMPARE(test::boxStates(fx.form()), states);
+
+        fx.host.start();
+        fx.desktop.reset();
+        fx->CmdOK_Click();
+        QVERIFY(fx.desktop.boxes.isEmpty());
+        QCOMPARE(pricingCommands(fx.host), QStringList{expected});
+
+        // Still usable: an edit reaches the next request.
+        QVERIFY(test::typeFields(fx, {{"txtClass(2)", "\b" "f"}}));
+        fx->CmdOK_Click();
+        QVERIFY(fx.desktop.boxes.isEmpty());
+        QCOMPARE(pricingCommands(fx.host).size(), 2);
+        QCOMPARE(pricingCommands(fx.host).last(), VestrelInput::Input().GetCommand());
+        QVERIFY(pricingCommands(fx.host).last() != expected);
+    }
+
+    // The session is restarted between two requests: the second reaches the new session
+    // without a message, and each request arrives as it was on screen.
+    void sessionRestartedBetweenRequests()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->chkRedisplay->setChecked(true);
+        QVERIFY(test::setFields(fx.form(), test::OneLeg));
+        const QString first = VestrelInput::Input().GetCommand();
+        fx->CmdOK_Click();
+        fx.host.stop();
+        fx.host.start();
+        QVERIFY(test::setFields(fx.form(), {"txtDest(1)=PAR", "txtDate(1)=05SEP"}));
+        const QString second = VestrelInput::Input().GetCommand();
+        fx->CmdOK_Click();
+        QVERIFY2(fx.desktop.boxes.isEmpty(), qPrintable(fx.desktop.boxes.value(0).detail));
+        QCOMPARE(pricingCommands(fx.host), (QStringList{first, second}));
+    }
+};
+
+KVX_TEST_MAIN(TestSessionFaults)
+#include "tst_sessionfaults.moc"
