@@ -12,6 +12,7 @@
 #include "SessionProvider.h"
 
 #include <QCloseEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -73,9 +74,17 @@ void frmEncDec::setupControls()
             QWidget::setTabOrder(previous, widgets[i]);
         previous = widgets[i];
     }
-    for (QPushButton* button : {CmdOK, CmdClear, CmdCancel})
+    for (QPushButton* button : {CmdOK, CmdClear, CmdCancel}) {
         button->setAutoDefault(false);
+        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
+    }
     CmdOK->setDefault(true);
+    // For a screen reader the entry says what it is for and how to open its list, and
+    // the list reads as the entry's choices.
+    encCity->setAccessibleName(tr("City or airport"));
+    encCity->setAccessibleDescription(QString::fromLatin1(FocusHint));
+    encCity->setToolTip(QString::fromLatin1(FocusHint));
+    encCity->list()->setAccessibleName(tr("Matching cities and airports"));
 }
 
 void frmEncDec::connectReactions()

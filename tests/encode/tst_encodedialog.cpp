@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -123,6 +124,14 @@ private Q_SLOTS:
                 QCOMPARE(widget->geometry(), layout::rect(t.x(), t.y(), t.width(), t.height()));
             }
             QCOMPARE(dialog.CmdClear->text(), QStringLiteral("&Clear"));
+            // A screen reader hears every control by a name of its own, and the entry's hint.
+            QCOMPARE(dialog.CmdClear->accessibleName(), QStringLiteral("Clear"));
+            QSet<QString> names;
+            for (QWidget* w : std::initializer_list<QWidget*>{dialog.CmdOK, dialog.CmdClear, dialog.CmdCancel,
+                                                               dialog.encCity, dialog.encCity->list()})
+                names.insert(w->accessibleName());
+            QVERIFY(!names.contains(QString()) && names.size() == 5);
+            QCOMPARE(dialog.encCity->accessibleDescription(), QLatin1String(frmEncDec::FocusHint));
             const QStringList designedOrStandIn{"MS Sans Serif", "Liberation Sans", "Arial", "Nimbus Sans"};
             QVERIFY2(designedOrStandIn.contains(QFontInfo(dialog.encCity->font()).family()),
                      qPrintable(QFontInfo(dialog.encCity->font()).family()));
