@@ -62,15 +62,6 @@ bool hasControlCharacter(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-QList<QJsonObject> pricingEntries()
-{
-    QList<QJsonObject> pricing;
-    for (const QJsonObject& entry : desk->host.entries())
-        if (entry.value(QStringLiteral("kind")).toString() == QLatin1String("pricing"))
-            pricing.append(entry);
-    return pricing;
-}
-
 void checkSent(frmKVX& form, const QStringList& before, bool keepImage, const QJsonObject& entry)
 {
     const QString command = entry.value(QStringLiteral("command")).toString();
@@ -138,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     form->CmdOK_Click();
 
-    const QList<QJsonObject> sent = pricingEntries();
+    const QList<QJsonObject> sent = desk->host.entries(QStringLiteral("pricing"));
     const qsizetype messages = desk->desktop.boxes.size();
     require(sent.size() + messages == 1, "OK either sends one command or shows one message",
             QStringLiteral("%1 sent, %2 messages").arg(sent.size()).arg(messages));

@@ -26,14 +26,7 @@ QStringList destinations(int count)
     return fields;
 }
 
-QList<QJsonObject> pricing(const test::HostFixture& host)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject& entry : host.entries())
-        if (entry.value("kind").toString() == QLatin1String("pricing"))
-            found.append(entry);
-    return found;
-}
+QList<QJsonObject> pricing(const test::HostFixture& host) { return host.entries(QStringLiteral("pricing")); }
 
 } // namespace
 

@@ -19,14 +19,7 @@ using kvx::test::FormFixture;
 
 namespace {
 
-QList<QJsonObject> pricing(const test::HostFixture& host)
-{
-    QList<QJsonObject> found;
-    for (const QJsonObject& entry : host.entries())
-        if (entry.value("kind").toString() == QLatin1String("pricing"))
-            found.append(entry);
-    return found;
-}
+QList<QJsonObject> pricing(const test::HostFixture& host) { return host.entries(QStringLiteral("pricing")); }
 
 QString json(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
 

@@ -21,9 +21,8 @@ namespace {
 QStringList pricingCommands(const test::HostFixture& host)
 {
     QStringList found;
-    for (const QJsonObject& entry : host.entries())
-        if (entry.value("kind").toString() == QLatin1String("pricing"))
-            found << entry.value("command").toString();
+    for (const QJsonObject& entry : host.entries(QStringLiteral("pricing")))
+        found << entry.value("command").toString();
     return found;
 }
 

@@ -65,6 +65,15 @@ QList<QJsonObject> HostFixture::entries() const
     return entries;
 }
 
+QList<QJsonObject> HostFixture::entries(const QString& kind) const
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& entry : entries())
+        if (entry.value(QStringLiteral("kind")).toString() == kind)
+            found.append(entry);
+    return found;
+}
+
 QStringList HostFixture::commands() const
 {
     QStringList commands;

@@ -36,6 +36,7 @@ public:
     // What the session received, one entry per request, oldest first:
     // {"kind", "command", "answer"} plus "fields" (pricing, encode) and "error".
     [[nodiscard]] QList<QJsonObject> entries() const;
+    [[nodiscard]] QList<QJsonObject> entries(const QString& kind) const;   // "pricing", "profile", …
     [[nodiscard]] QStringList commands() const;
     [[nodiscard]] QString logPath() const;
     void clearLog();
