@@ -1,39 +1,22 @@
 #include "KVXCommon.h"
 
 #include "AppInfo.h"
+#include "CommandGrammar.h"
 #include "CreatePellamXSession.h"
 #include "ErrorDefinitions.h"
 #include "ErrorReporter.h"
 #include "VestrelInput.h"
 
 namespace kvx::KVXCommon {
-namespace {
-
-struct DiscountCode {
-    QStringView caption;
-    QStringView code;
-};
-
-// Only these two list captions are translated; every other discount goes as it stands.
-constexpr DiscountCode FareOptions[] = {
-    {u"U - Korvales", u",U"},
-    {u"UP - Korvales incl public", u",UP"},
-};
-
-} // namespace
 
 void SendPricingCommand(bool mirrorReturn)
 {
     ErrorReporter& reporter = ErrorDefinitions::Reporter();
     try {
         PricingInput& input = VestrelInput::Input();
-        const QString discount = input.GetDiscount();
-        for (const DiscountCode& option : FareOptions) {
-            if (discount == option.caption) {
-                input.SetDiscount(option.code.toString());
-                break;
-            }
-        }
+        // Only the two fare options are translated here; every other discount goes as it stands.
+        if (const QString code = fareOptionCode(input.GetDiscount()); !code.isEmpty())
+            input.SetDiscount(code);
         const QString command = mirrorReturn ? input.GetMirrorCommand() : input.GetCommand();
         if (command.size() > MaxCommandLength)
             reporter.RaiseError(err::CommandTooLong, AppInfo::exeName(), err::CommandTooLongText);

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "AppInfo.h"
 #include "ClearSequence.h"
+#include "CommandGrammar.h"
 #include "CreatePellamXSession.h"
 #include "DateIndicatorRows.h"
 #include "Desktop.h"
@@ -40,10 +41,7 @@ namespace kvx {
 
 using namespace layout;
 
-const QStringList frmKVX::DiscountEntries{
-    QStringLiteral("(none)"), QStringLiteral("IN - Infant"), QStringLiteral("CH - Child"),
-    QStringLiteral("ZZ - Youth"), QStringLiteral("ZS - Student"), QStringLiteral("CD - Senior Citizen"),
-    QStringLiteral("U - Korvales"), QStringLiteral("UP - Korvales incl public")};
+const QStringList frmKVX::DiscountEntries = discountCaptions();
 const QString frmKVX::KeepImageHint =
     QStringLiteral("This choice keeps the Dialogue on your screen after the command is sent to Vestrel.");
 const QString frmKVX::MirrorReturnHint =

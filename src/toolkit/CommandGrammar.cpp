@@ -22,9 +22,10 @@ constexpr QChar DiscountTag = u'D';
 struct DiscountChoice {
     QStringView caption;
     QStringView code;
+    bool fareOption = false;
 };
 
-// The captions of the window's discount list. The two fare options map to the codes the
+// The window's discount list, in its order. The two fare options map to the codes the
 // window sends for them, so a caption and its code give the same command.
 constexpr DiscountChoice DiscountChoices[] = {
     {u"(none)", u""},
@@ -33,8 +34,8 @@ constexpr DiscountChoice DiscountChoices[] = {
     {u"ZZ - Youth", u"ZZ"},
     {u"ZS - Student", u"ZS"},
     {u"CD - Senior Citizen", u"CD"},
-    {u"U - Korvales", u",U"},
-    {u"UP - Korvales incl public", u",UP"},
+    {u"U - Korvales", u",U", true},
+    {u"UP - Korvales incl public", u",UP", true},
 };
 
 bool isLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
@@ -256,6 +257,23 @@ private:
 };
 
 } // namespace
+
+QStringList discountCaptions()
+{
+    QStringList captions;
+    for (const auto& choice : DiscountChoices)
+        captions.append(choice.caption.toString());
+    return captions;
+}
+
+QString fareOptionCode(const QString& discount)
+{
+    for (const auto& choice : DiscountChoices) {
+        if (choice.fareOption && discount == choice.caption)
+            return choice.code.toString();
+    }
+    return {};
+}
 
 QString discountCode(const QString& discount)
 {

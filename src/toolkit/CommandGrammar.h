@@ -4,6 +4,7 @@
 #include "PricingRequest.h"
 
 #include <QList>
+#include <QStringList>
 #include <optional>
 
 namespace kvx {
@@ -21,6 +22,10 @@ struct ParsedCommand {
     bool operator==(const ParsedCommand&) const = default;
 };
 
+// The captions of the window's discount list, in its order.
+[[nodiscard]] QStringList discountCaptions();
+// The code of one of the two fare options ("U - Korvales" gives ",U"); empty for any other text.
+[[nodiscard]] QString fareOptionCode(const QString& discount);
 // The discount as it appears in the command: a list caption such as "CH - Child" becomes
 // its code, anything else (",U", ",UP", "CH*ZZ*IN") stays as given.
 [[nodiscard]] QString discountCode(const QString& discount);
