@@ -1,8 +1,8 @@
 // Rendering the host command of a full request, plain and with the mirror return.
 #include "BenchApplication.h"
-#include "CommandGrammar.h"
+#include "toolkit/CommandGrammar.h"
 #include "FullRequest.h"
-#include "PricingInput.h"
+#include "toolkit/PricingInput.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // box running its change reaction as the columns open. The store file is re-read each
 // time, as at a start (QSettings would otherwise answer from its cache).
 #include "BenchApplication.h"
-#include "FieldSettings.h"
+#include "shell/FieldSettings.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "FullRequest.h"
 #include "RequestFields.h"
 #include "Samples.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QDateTime>
 #include <QFile>

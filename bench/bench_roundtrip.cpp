@@ -2,12 +2,12 @@
 // answer back: a pricing command of the full request, the office-profile query and a
 // city look-up. Every call is timed alone, so the median is reported with the mean.
 #include "BenchApplication.h"
-#include "CityLookup.h"
+#include "toolkit/CityLookup.h"
 #include "FullRequest.h"
 #include "HostProcess.h"
-#include "HostSession.h"
-#include "OfficeProfile.h"
-#include "PricingInput.h"
+#include "toolkit/HostSession.h"
+#include "toolkit/OfficeProfile.h"
+#include "toolkit/PricingInput.h"
 #include "Samples.h"
 
 #include <benchmark/benchmark.h>

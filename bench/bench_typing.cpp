@@ -7,7 +7,7 @@
 #include "FormFixture.h"
 #include "FullRequest.h"
 #include "Samples.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QPushButton>
 #include <benchmark/benchmark.h>

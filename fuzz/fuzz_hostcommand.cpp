@@ -1,12 +1,12 @@
 // kvx-host's answer to any command line. A pricing command that parses must render back
 // to the same request; every answer must be one the client side can read.
-#include "CityLookup.h"
-#include "CommandGrammar.h"
-#include "ErrorReporter.h"
+#include "toolkit/CityLookup.h"
+#include "toolkit/CommandGrammar.h"
+#include "toolkit/ErrorReporter.h"
 #include "FuzzInput.h"
 #include "HostLogic.h"
-#include "OfficeProfile.h"
-#include "SessionFrame.h"
+#include "toolkit/OfficeProfile.h"
+#include "toolkit/SessionFrame.h"
 
 using namespace kvx;
 using fuzz::require;

@@ -1,8 +1,8 @@
 // The client's reading of a look-up answer: any text is refused with the session's error
 // number or yields entries that render and parse back to the same list.
-#include "CityLookup.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/CityLookup.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 #include "FuzzInput.h"
 
 using namespace kvx;

@@ -1,9 +1,9 @@
 // The client's reading of the office-profile answer: any text is either refused with the
 // session's error number or yields an office whose first three letters are a point of sale.
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 #include "FuzzInput.h"
-#include "OfficeProfile.h"
+#include "toolkit/OfficeProfile.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // stream is cut into reads; the frames handed out must be the ones sent, byte for byte and
 // in order, whatever the cuts, and a refused frame must really be over the cap or not UTF-8.
 #include "FuzzInput.h"
-#include "SessionFrame.h"
+#include "toolkit/SessionFrame.h"
 
 #include <QStringList>
 #include <QtEndian>

@@ -5,14 +5,14 @@
 // The input is one value per line, in the store's field order (origin, the six grid rows
 // column by column, point of sale, point of ticketing, discount); missing lines are empty
 // fields. A 71st line ticks Keep Image when it holds a K and Mirror Return when it holds an M.
-#include "FieldSettings.h"
+#include "shell/FieldSettings.h"
 #include "FieldStore.h"
 #include "FuzzInput.h"
 #include "HostFixture.h"
 #include "RecordingDesktop.h"
 #include "TestEnvironment.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QCheckBox>

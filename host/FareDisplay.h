@@ -2,7 +2,7 @@
 // The informative-pricing display kvx-host answers with: the itinerary, a deterministic
 // fare worked out from the great-circle distances of the route, taxes and a total.
 #include "AirportDirectory.h"
-#include "CommandGrammar.h"
+#include "toolkit/CommandGrammar.h"
 
 namespace kvx {
 

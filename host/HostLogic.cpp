@@ -1,10 +1,10 @@
 #include "HostLogic.h"
 
 #include "AirportDirectory.h"
-#include "CityLookup.h"
-#include "CommandGrammar.h"
+#include "toolkit/CityLookup.h"
+#include "toolkit/CommandGrammar.h"
 #include "FareDisplay.h"
-#include "OfficeProfile.h"
+#include "toolkit/OfficeProfile.h"
 
 #include <QJsonArray>
 

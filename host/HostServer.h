@@ -3,7 +3,7 @@
 // user at once (one frame decoder each) and answers every command through HostLogic.
 #include "HostLogic.h"
 #include "RequestLog.h"
-#include "SessionFrame.h"
+#include "toolkit/SessionFrame.h"
 
 #include <QObject>
 #include <memory>

@@ -1,9 +1,9 @@
 // kvx-host: the stand-in terminal session. Listens on the per-user session socket until
 // SIGINT or SIGTERM, then removes the socket.
-#include "AppInfo.h"
-#include "ErrorReporter.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/ErrorReporter.h"
 #include "HostServer.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 #include "ShutdownSignals.h"
 
 #include <QCommandLineParser>

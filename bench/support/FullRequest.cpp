@@ -1,6 +1,6 @@
 #include "FullRequest.h"
 
-#include "PricingInput.h"
+#include "toolkit/PricingInput.h"
 
 namespace kvx::bench {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The full request of the benchmarks: eleven destinations, every leg with a date, an
 // airline and a class, and every option filled.
-#include "PricingRequest.h"
+#include "toolkit/PricingRequest.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "HostProcess.h"
 
 #include "HostServer.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,7 +1,7 @@
-#include "MainWindowTarget.h"
+#include "encode/MainWindowTarget.h"
 
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 namespace kvx {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The main window as the encode dialog sees it.
-#include "EncodeTarget.h"
+#include "encode/EncodeTarget.h"
 
 namespace kvx {
 

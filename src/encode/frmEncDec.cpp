@@ -1,15 +1,15 @@
-#include "frmEncDec.h"
+#include "encode/frmEncDec.h"
 
-#include "AppInfo.h"
-#include "Desktop.h"
-#include "DialogFont.h"
-#include "EncodeDecode.h"
-#include "EncodeTarget.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "EventGuard.h"
-#include "GridLayout.h"
-#include "SessionProvider.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/Desktop.h"
+#include "toolkit/ui/DialogFont.h"
+#include "toolkit/ui/EncodeDecode.h"
+#include "encode/EncodeTarget.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/ui/EventGuard.h"
+#include "grid/GridLayout.h"
+#include "toolkit/SessionProvider.h"
 
 #include <QCloseEvent>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "CharacterFilter.h"
+#include "grid/CharacterFilter.h"
 
 namespace kvx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What each kind of box admits when typed into, as one mechanism for every row.
-#include "GridLayout.h"
-#include "TextBox.h"
+#include "grid/GridLayout.h"
+#include "grid/TextBox.h"
 
 namespace kvx {
 

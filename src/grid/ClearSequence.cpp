@@ -1,9 +1,9 @@
-#include "ClearSequence.h"
+#include "grid/ClearSequence.h"
 
-#include "EventGuard.h"
-#include "TextBox.h"
-#include "VestrelInput.h"
-#include "frmKVX.h"
+#include "toolkit/ui/EventGuard.h"
+#include "grid/TextBox.h"
+#include "shell/VestrelInput.h"
+#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "DateIndicatorRows.h"
+#include "grid/DateIndicatorRows.h"
 
-#include "CharacterFilter.h"
-#include "VestrelInput.h"
-#include "frmKVX.h"
+#include "grid/CharacterFilter.h"
+#include "shell/VestrelInput.h"
+#include "shell/frmKVX.h"
 
 namespace kvx {
 

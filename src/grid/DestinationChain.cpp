@@ -1,8 +1,8 @@
-#include "DestinationChain.h"
+#include "grid/DestinationChain.h"
 
-#include "CharacterFilter.h"
-#include "VestrelInput.h"
-#include "frmKVX.h"
+#include "grid/CharacterFilter.h"
+#include "shell/VestrelInput.h"
+#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 #include <QPushButton>

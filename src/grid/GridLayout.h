@@ -2,7 +2,7 @@
 // The designed layout of the main window, in twips, as data: one table per row of the
 // grid and one for the other controls. Everything is converted to logical pixels once,
 // through px().
-#include "PricingRequest.h"
+#include "toolkit/PricingRequest.h"
 
 #include <QColor>
 #include <QRect>

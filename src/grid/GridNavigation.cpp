@@ -1,9 +1,9 @@
-#include "GridNavigation.h"
+#include "grid/GridNavigation.h"
 
-#include "AppDescriptor.h"
-#include "HelpProvider.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "toolkit/AppDescriptor.h"
+#include "toolkit/ui/HelpProvider.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "MirrorReturn.h"
+#include "grid/MirrorReturn.h"
 
-#include "AppInfo.h"
-#include "Desktop.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "TextBox.h"
-#include "VestrelInput.h"
-#include "frmKVX.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/Desktop.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "grid/TextBox.h"
+#include "shell/VestrelInput.h"
+#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 #include <QComboBox>

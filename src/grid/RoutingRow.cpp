@@ -1,8 +1,8 @@
-#include "RoutingRow.h"
+#include "grid/RoutingRow.h"
 
-#include "EventGuard.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "toolkit/ui/EventGuard.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 

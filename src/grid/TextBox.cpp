@@ -1,7 +1,7 @@
-#include "TextBox.h"
+#include "grid/TextBox.h"
 
-#include "Desktop.h"
-#include "EventGuard.h"
+#include "toolkit/Desktop.h"
+#include "toolkit/ui/EventGuard.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "PricingOptions.h"
+#include "options/PricingOptions.h"
 
-#include "CharacterFilter.h"
-#include "EventGuard.h"
-#include "VestrelInput.h"
-#include "frmKVX.h"
+#include "grid/CharacterFilter.h"
+#include "toolkit/ui/EventGuard.h"
+#include "shell/VestrelInput.h"
+#include "shell/frmKVX.h"
 
 #include <QComboBox>
 #include <QPushButton>

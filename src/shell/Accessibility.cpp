@@ -1,11 +1,11 @@
-#include "Accessibility.h"
+#include "shell/Accessibility.h"
 
-#include "DateIndicatorRows.h"
-#include "DestinationChain.h"
-#include "PricingOptions.h"
-#include "SegmentCodeRows.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/DateIndicatorRows.h"
+#include "grid/DestinationChain.h"
+#include "options/PricingOptions.h"
+#include "grid/SegmentCodeRows.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "CreatePellamXSession.h"
+#include "shell/CreatePellamXSession.h"
 
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 
 namespace kvx::CreatePellamXSession {
 namespace {

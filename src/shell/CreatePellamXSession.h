@@ -1,6 +1,6 @@
 #pragma once
 // The one session to the terminal, opened at start-up and released at unload.
-#include "HostSession.h"
+#include "toolkit/HostSession.h"
 
 namespace kvx::CreatePellamXSession {
 

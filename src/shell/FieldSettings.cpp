@@ -1,11 +1,11 @@
-#include "FieldSettings.h"
+#include "shell/FieldSettings.h"
 
-#include "AppInfo.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "SettingsKeys.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/SettingsKeys.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QSettings>
 

@@ -1,11 +1,11 @@
-#include "KVXCommon.h"
+#include "shell/KVXCommon.h"
 
-#include "AppInfo.h"
-#include "CommandGrammar.h"
-#include "CreatePellamXSession.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "VestrelInput.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/CommandGrammar.h"
+#include "shell/CreatePellamXSession.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "shell/VestrelInput.h"
 
 namespace kvx::KVXCommon {
 

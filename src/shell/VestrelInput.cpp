@@ -1,4 +1,4 @@
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <memory>
 

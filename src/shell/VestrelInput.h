@@ -1,6 +1,6 @@
 #pragma once
 // The one pricing-input instance of the program, reachable from every reaction.
-#include "PricingInput.h"
+#include "toolkit/PricingInput.h"
 
 namespace kvx::VestrelInput {
 

@@ -2,7 +2,7 @@
 // The main window, " KVX - Informative Pricing". It owns the controls, lays them out from
 // the tables in GridLayout.h and runs the start-up, activation and unload; the reactions
 // of each row family live in their own units, which act on the controls below.
-#include "GridLayout.h"
+#include "grid/GridLayout.h"
 
 #include <QDialog>
 #include <array>

@@ -1,5 +1,5 @@
-#include "QtDesktop.h"
-#include "frmKVX.h"
+#include "toolkit/ui/QtDesktop.h"
+#include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

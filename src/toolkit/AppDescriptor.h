@@ -1,6 +1,6 @@
 #pragma once
 // The running program as the help provider sees it.
-#include "AppInfo.h"
+#include "toolkit/AppInfo.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "AppInfo.h"
+#include "toolkit/AppInfo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

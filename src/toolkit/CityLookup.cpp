@@ -1,7 +1,7 @@
-#include "CityLookup.h"
+#include "toolkit/CityLookup.h"
 
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "CommandGrammar.h"
+#include "toolkit/CommandGrammar.h"
 
 #include <algorithm>
 

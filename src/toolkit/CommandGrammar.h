@@ -1,7 +1,7 @@
 #pragma once
 // The informative-pricing command line: rendering (used by PricingInput) and parsing
 // (used by kvx-host). docs/command-syntax.md describes the syntax.
-#include "PricingRequest.h"
+#include "toolkit/PricingRequest.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "toolkit/Desktop.h"
 
 namespace kvx {
 namespace {

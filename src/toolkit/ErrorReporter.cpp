@@ -1,8 +1,8 @@
-#include "ErrorReporter.h"
+#include "toolkit/ErrorReporter.h"
 
-#include "AppInfo.h"
-#include "Desktop.h"
-#include "ErrorDefinitions.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/Desktop.h"
+#include "toolkit/ErrorDefinitions.h"
 
 #include <exception>
 #include <memory>

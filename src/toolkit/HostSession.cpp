@@ -1,9 +1,9 @@
-#include "HostSession.h"
+#include "toolkit/HostSession.h"
 
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "SessionFrame.h"
-#include "SessionPaths.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/SessionFrame.h"
+#include "toolkit/SessionPaths.h"
 
 #include <QDeadlineTimer>
 

@@ -2,7 +2,7 @@
 // Client of the agent's terminal session (kvx-host or a real one) on the per-user local
 // socket. Every call is synchronous with timeouts, so a dead or hung session becomes a
 // ComponentError, never a frozen window. docs/session-protocol.md describes the wire.
-#include "LocalSocket.h"
+#include "toolkit/LocalSocket.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "InstanceGuard.h"
+#include "toolkit/InstanceGuard.h"
 
-#include "LocalListener.h"
-#include "LocalSocket.h"
-#include "SessionPaths.h"
+#include "toolkit/LocalListener.h"
+#include "toolkit/LocalSocket.h"
+#include "toolkit/SessionPaths.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "LocalListener.h"
+#include "toolkit/LocalListener.h"
 
 #include <QFile>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "LocalSocket.h"
+#include "toolkit/LocalSocket.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "OfficeProfile.h"
+#include "toolkit/OfficeProfile.h"
 
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 
 #include <algorithm>
 

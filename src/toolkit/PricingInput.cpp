@@ -1,9 +1,9 @@
-#include "PricingInput.h"
+#include "toolkit/PricingInput.h"
 
-#include "AppInfo.h"
-#include "CommandGrammar.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/CommandGrammar.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 
 namespace kvx {
 

@@ -2,7 +2,7 @@
 // Holds the fields of one pricing request and renders the host command line from them.
 // Setters accept any text, so a stored request can always be loaded and corrected; an
 // index outside 0..10 raises the general error.
-#include "PricingRequest.h"
+#include "toolkit/PricingRequest.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "SessionFrame.h"
+#include "toolkit/SessionFrame.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

@@ -1,7 +1,7 @@
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SessionProvider.h"
+#include "toolkit/SessionProvider.h"
 
 namespace kvx {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Hands out a session for the encode control's look-ups.
-#include "HostSession.h"
+#include "toolkit/HostSession.h"
 
 #include <memory>
 

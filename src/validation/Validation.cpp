@@ -1,10 +1,10 @@
-#include "Validation.h"
+#include "validation/Validation.h"
 
-#include "AppInfo.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QComboBox>
 #include <algorithm>

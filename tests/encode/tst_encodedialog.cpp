@@ -1,10 +1,10 @@
-#include "CityLookup.h"
-#include "EncodeDecode.h"
-#include "ErrorDefinitions.h"
+#include "toolkit/CityLookup.h"
+#include "toolkit/ui/EncodeDecode.h"
+#include "toolkit/ErrorDefinitions.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
-#include "frmEncDec.h"
+#include "shell/VestrelInput.h"
+#include "encode/frmEncDec.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
-#include "DestinationChain.h"
+#include "grid/DestinationChain.h"
 #include "FormFixture.h"
 #include "GridScript.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "Itinerary.h"
 #include "PricingInputWatch.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QFrame>

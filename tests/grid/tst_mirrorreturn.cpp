@@ -1,10 +1,10 @@
-#include "ErrorDefinitions.h"
+#include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "MirrorReturn.h"
+#include "grid/MirrorReturn.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>

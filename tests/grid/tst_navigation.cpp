@@ -1,7 +1,7 @@
 #include "FormFixture.h"
-#include "GridNavigation.h"
+#include "grid/GridNavigation.h"
 #include "GridScript.h"
-#include "HelpProvider.h"
+#include "toolkit/ui/HelpProvider.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

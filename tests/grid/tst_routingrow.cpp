@@ -1,7 +1,7 @@
 #include "FormFixture.h"
 #include "Itinerary.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 

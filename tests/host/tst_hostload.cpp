@@ -1,10 +1,10 @@
 #include "AirportDirectory.h"
-#include "ErrorReporter.h"
+#include "toolkit/ErrorReporter.h"
 #include "HostFixture.h"
 #include "HostLogic.h"
-#include "HostSession.h"
+#include "toolkit/HostSession.h"
 #include "RawClient.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

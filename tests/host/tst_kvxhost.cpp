@@ -1,7 +1,7 @@
 #include "HostFixture.h"
-#include "HostSession.h"
-#include "OfficeProfile.h"
-#include "SessionPaths.h"
+#include "toolkit/HostSession.h"
+#include "toolkit/OfficeProfile.h"
+#include "toolkit/SessionPaths.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 

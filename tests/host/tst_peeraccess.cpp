@@ -1,6 +1,6 @@
 #include "HostFixture.h"
-#include "SessionFrame.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionFrame.h"
+#include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

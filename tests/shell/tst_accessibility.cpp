@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "AppInfo.h"
-#include "ErrorDefinitions.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QApplication>
 #include <QCheckBox>

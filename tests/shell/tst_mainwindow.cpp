@@ -1,6 +1,6 @@
-#include "CreatePellamXSession.h"
+#include "shell/CreatePellamXSession.h"
 #include "FormFixture.h"
-#include "GridLayout.h"
+#include "grid/GridLayout.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "ErrorDefinitions.h"
+#include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "KVXCommon.h"
+#include "shell/KVXCommon.h"
 #include "MisbehavingSession.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "ErrorReporter.h"
+#include "toolkit/ErrorReporter.h"
 #include "FormFixture.h"
-#include "MirrorReturn.h"
+#include "grid/MirrorReturn.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "Validation.h"
-#include "VestrelInput.h"
+#include "validation/Validation.h"
+#include "shell/VestrelInput.h"
 
 #include <QApplication>
 #include <QCheckBox>

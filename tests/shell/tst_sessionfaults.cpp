@@ -1,10 +1,10 @@
-#include "ErrorDefinitions.h"
+#include "toolkit/ErrorDefinitions.h"
 #include "FormFixture.h"
-#include "HostSession.h"
+#include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
 #include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QJsonObject>

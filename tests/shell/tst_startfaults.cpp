@@ -1,5 +1,5 @@
 #include "HostFixture.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>

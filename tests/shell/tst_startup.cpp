@@ -1,11 +1,11 @@
-#include "AppInfo.h"
-#include "CreatePellamXSession.h"
+#include "toolkit/AppInfo.h"
+#include "shell/CreatePellamXSession.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "Itinerary.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
-#include "VestrelInput.h"
+#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 // The window's settings store as the test reads and writes it, through QSettings in the
 // test's temporary XDG_CONFIG_HOME.
-#include "AppInfo.h"
-#include "SettingsKeys.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // recorded, against a real kvx-host session of its own.
 #include "HostFixture.h"
 #include "RecordingDesktop.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QTest>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "GridScript.h"
 
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QCheckBox>

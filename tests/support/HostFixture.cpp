@@ -1,7 +1,7 @@
 #include "HostFixture.h"
 
 #include "HostServer.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 
 #include <QFile>
 #include <QJsonDocument>

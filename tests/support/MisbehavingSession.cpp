@@ -1,6 +1,6 @@
 #include "MisbehavingSession.h"
 
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

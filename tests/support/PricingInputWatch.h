@@ -2,8 +2,8 @@
 // What the pricing input holds for the box of a given control name ("txtDest(3)",
 // "txtSales", "cboDisc").
 #include "FormFixture.h"
-#include "PricingRequest.h"
-#include "VestrelInput.h"
+#include "toolkit/PricingRequest.h"
+#include "shell/VestrelInput.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A bare client of the session socket for tests that need to send bytes the real client
 // never would: half a frame, two frames at once, a broken frame.
-#include "SessionFrame.h"
+#include "toolkit/SessionFrame.h"
 
 #include <QLocalSocket>
 

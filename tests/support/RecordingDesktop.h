@@ -1,6 +1,6 @@
 #pragma once
 // A desktop that records beeps and message boxes instead of making them.
-#include "Desktop.h"
+#include "toolkit/Desktop.h"
 
 #include <QList>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "RequestFields.h"
 
 #include "FormFixture.h"
-#include "TextBox.h"
-#include "frmKVX.h"
+#include "grid/TextBox.h"
+#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 

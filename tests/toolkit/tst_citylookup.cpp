@@ -1,6 +1,6 @@
-#include "CityLookup.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
+#include "toolkit/CityLookup.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

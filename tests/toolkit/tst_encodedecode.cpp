@@ -1,7 +1,7 @@
-#include "CityLookup.h"
-#include "EncodeDecode.h"
+#include "toolkit/CityLookup.h"
+#include "toolkit/ui/EncodeDecode.h"
 #include "HostFixture.h"
-#include "SessionProvider.h"
+#include "toolkit/SessionProvider.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

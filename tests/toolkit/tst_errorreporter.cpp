@@ -1,6 +1,6 @@
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "AppInfo.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/AppInfo.h"
 #include "RecordingDesktop.h"
 #include "TestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "EventGuard.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/ui/EventGuard.h"
 #include "RecordingDesktop.h"
 #include "TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "AppDescriptor.h"
-#include "HelpProvider.h"
+#include "toolkit/AppDescriptor.h"
+#include "toolkit/ui/HelpProvider.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "InstanceGuard.h"
-#include "LocalSocket.h"
+#include "toolkit/InstanceGuard.h"
+#include "toolkit/LocalSocket.h"
 #include "ServerThread.h"
-#include "SessionPaths.h"
+#include "toolkit/SessionPaths.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 

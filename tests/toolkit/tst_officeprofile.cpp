@@ -1,6 +1,6 @@
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "OfficeProfile.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/OfficeProfile.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

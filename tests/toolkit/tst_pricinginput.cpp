@@ -1,8 +1,8 @@
-#include "AppInfo.h"
-#include "CommandGrammar.h"
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "PricingInput.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/CommandGrammar.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/PricingInput.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "QtDesktop.h"
+#include "toolkit/ui/QtDesktop.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "ErrorDefinitions.h"
-#include "ErrorReporter.h"
-#include "SessionPaths.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "AppInfo.h"
-#include "ErrorDefinitions.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "RequestFields.h"

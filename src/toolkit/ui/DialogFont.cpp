@@ -1,4 +1,4 @@
-#include "DialogFont.h"
+#include "toolkit/ui/DialogFont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "EncodeDecode.h"
+#include "toolkit/ui/EncodeDecode.h"
 
-#include "ErrorReporter.h"
-#include "EventGuard.h"
-#include "HostSession.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/ui/EventGuard.h"
+#include "toolkit/HostSession.h"
 
 #include <QAction>
 #include <QApplication>

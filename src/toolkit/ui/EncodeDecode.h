@@ -3,7 +3,7 @@
 // they are inserted, and a drop-down list of the cities and airports that match its
 // text, asked of the terminal session with Down or F4. Choosing an entry (Enter or a
 // click) replaces the text by the entry's line, which begins with its three-letter code.
-#include "CityLookup.h"
+#include "toolkit/CityLookup.h"
 
 #include <QLineEdit>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "EventGuard.h"
+#include "toolkit/ui/EventGuard.h"
 
-#include "ErrorReporter.h"
+#include "toolkit/ErrorReporter.h"
 
 namespace kvx::EventGuard {
 namespace {

@@ -1,6 +1,6 @@
-#include "HelpProvider.h"
+#include "toolkit/ui/HelpProvider.h"
 
-#include "AppDescriptor.h"
+#include "toolkit/AppDescriptor.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "QtDesktop.h"
+#include "toolkit/ui/QtDesktop.h"
 
 #include <QApplication>
 #include <QMessageBox>

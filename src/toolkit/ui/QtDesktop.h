@@ -1,6 +1,6 @@
 #pragma once
 // The real desktop: the system beep and Qt message boxes.
-#include "Desktop.h"
+#include "toolkit/Desktop.h"
 
 namespace kvx {
 
