@@ -321,7 +321,8 @@ bool frmKVX::ActivatePreviousInstance()
     AppInfo::setTitle(QStringLiteral("X"));
     setWindowTitle(QStringLiteral("X"));
     if (result == InstanceGuard::Result::OtherUnreachable)
-        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText);
+        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText,
+                                      m_guard->unreachableReason());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/InstanceGuard.h"
 
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
 #include "toolkit/LocalListener.h"
 #include "toolkit/LocalSocket.h"
 #include "toolkit/SessionPaths.h"
@@ -35,18 +37,19 @@ InstanceGuard::~InstanceGuard() = default;
 
 InstanceGuard::Result InstanceGuard::acquire()
 {
+    const QString socket = SessionPaths::instanceSocket();
     // A lock whose owner process is gone counts as stale and is taken over.
     m_lock = std::make_unique<QLockFile>(SessionPaths::instanceLock());
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        listen();
+        listen(socket);
         return Result::First;
     }
     m_lock.reset();
-    return askOtherToActivate() ? Result::OtherActivated : Result::OtherUnreachable;
+    return askOtherToActivate(socket) ? Result::OtherActivated : Result::OtherUnreachable;
 }
 
-void InstanceGuard::listen()
+void InstanceGuard::listen(const QString& path)
 {
     // We hold the lock, so a socket file there is stale.
     m_listener = std::make_unique<LocalListener>([this](const QByteArray& line) {
@@ -55,24 +58,30 @@ void InstanceGuard::listen()
         Q_EMIT activationRequested();
         return Done;
     });
-    (void)m_listener->listen(SessionPaths::instanceSocket());
+    if (!m_listener->listen(path))
+        throw ComponentError(err::SessionFailure, m_listener->errorString());
 }
 
-bool InstanceGuard::askOtherToActivate()
+bool InstanceGuard::askOtherToActivate(const QString& path)
 {
     // Waits in an event loop rather than in blocking calls, so that the running instance
     // answers even when it shares this thread. The first instance may hold the lock a
     // moment before it listens, so a refused connection is tried again until the deadline.
     const QDeadlineTimer deadline(ReachMs);
     LocalSocket socket;
-    while (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(0))) {
-        if (deadline.remainingTime() < RetryMs)
+    while (!socket.connectTo(path, QDeadlineTimer(0))) {
+        if (deadline.remainingTime() < RetryMs) {
+            m_unreachable = QStringLiteral("No instance answered at %1 within %2 ms: %3.")
+                                .arg(path).arg(ReachMs).arg(socket.errorString());
             return false;
+        }
         QEventLoop pause;
         waitInEventLoop(pause, QDeadlineTimer(RetryMs));
     }
-    if (!socket.write(Activate + '\n', deadline))
+    if (!socket.write(Activate + '\n', deadline)) {
+        m_unreachable = QStringLiteral("The instance at %1 did not take the request: %2.").arg(path, socket.errorString());
         return false;
+    }
 
     QByteArray reply;
     QEventLoop loop;
@@ -82,7 +91,15 @@ bool InstanceGuard::askOtherToActivate()
             loop.quit();
     });
     waitInEventLoop(loop, deadline);
-    return reply == Done;
+    if (reply == Done)
+        return true;
+    if (socket.error() == LocalSocket::Error::Closed)
+        m_unreachable = QStringLiteral("The instance at %1 closed the connection without confirming the request.").arg(path);
+    else if (!reply.isEmpty())
+        m_unreachable = QStringLiteral("The instance at %1 answered something other than its confirmation.").arg(path);
+    else
+        m_unreachable = QStringLiteral("The instance at %1 took the request but did not answer within %2 ms.").arg(path).arg(ReachMs);
+    return false;
 }
 
 } // namespace kvx

@@ -4,16 +4,21 @@
 #include "FormFixture.h"
 #include "Itinerary.h"
 #include "toolkit/SessionPaths.h"
+#include "StaleSocket.h"
 #include "TestEnvironment.h"
 #include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <optional>
 
 using namespace kvx;
 using kvx::test::FormFixture;
@@ -160,10 +165,24 @@ private Q_SLOTS:
         QCOMPARE(first->windowTitle(), QStringLiteral(" KVX - Informative Pricing"));
     }
 
-    // A lock held by a live process that does not answer: the second start says so.
+    // A lock held by a live process that does not answer: the second start says so, and
+    // why in small print.
+    void unreachableFirstInstanceIsReported_data()
+    {
+        QTest::addColumn<bool>("listening");   // a socket takes the request but nobody answers
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing listens") << false << "No instance answered at %1 within 3000 ms: No such file or directory.";
+        QTest::newRow("stuck instance")
+            << true << "The instance at %1 took the request but did not answer within 3000 ms.";
+    }
     void unreachableFirstInstanceIsReported()
     {
+        QFETCH(bool, listening);
+        QFETCH(QString, reason);
         QVERIFY(writeInstanceLock(QCoreApplication::applicationPid()));
+        std::optional<test::StuckListener> stuck;
+        if (listening)
+            stuck.emplace(SessionPaths::instanceSocket());
         FormFixture second;
         QVERIFY(!second->Form_Load());
         QVERIFY(!second->isVisible());
@@ -171,7 +190,30 @@ private Q_SLOTS:
         QCOMPARE(second.desktop.boxes[0].icon, Desktop::Icon::Critical);
         QCOMPARE(second.desktop.boxes[0].text, QStringLiteral("Failed to display Informative Pricing"));
         QCOMPARE(second.desktop.boxes[0].title, QStringLiteral("X"));
+        QCOMPARE(second.desktop.boxes[0].detail, reason.arg(SessionPaths::instanceSocket()));
         QFile::remove(SessionPaths::instanceLock());
+    }
+
+    // A runtime folder so deep that the instance socket does not fit a socket address:
+    // the start ends with a message naming the path and the limit.
+    void socketPathTooLongEndsTheStartWithItsReason()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir base;
+        const QString deep = base.path() + "/" + QString(87 - base.path().size(), 'd');
+        QVERIFY(QDir().mkpath(deep));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        {
+            FormFixture fx;
+            QVERIFY(!fx.load());
+            QVERIFY(fx->isUnloaded());
+            QCOMPARE(fx.desktop.boxes.size(), 1);
+            QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("General Error"));
+            QVERIFY2(fx.desktop.boxes[0].detail.contains(deep + "/kvx/kvx-instance.sock is 110 bytes long; a Unix "
+                                                                 "socket address holds at most 107."),
+                     qPrintable(fx.desktop.boxes[0].detail));
+        }
+        qputenv("XDG_RUNTIME_DIR", runtime);
     }
 
     void lockOfADeadProcessDoesNotBlock()

@@ -98,6 +98,36 @@ private Q_SLOTS:
             QVERIFY2(error.description.contains(reason), qPrintable(error.description));
         }
     }
+    // A runtime folder so deep that a socket path would not fit a socket address: each
+    // socket path is refused with a message naming it and the limit; the one that fits is
+    // given as before.
+    void socketPathTooLongForAnAddressIsRefused()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir base;
+        // 88 characters, as in the field: pellam.sock fits, kvx-instance.sock does not.
+        const QString deep = base.path() + "/" + QString(87 - base.path().size(), 'd');
+        QVERIFY(QDir().mkpath(deep));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        const QString session = [] {
+            try {
+                return SessionPaths::sessionSocket();
+            } catch (const ComponentError& error) {
+                return error.description;
+            }
+        }();
+        QString refusal;
+        try {
+            (void)SessionPaths::instanceSocket();
+        } catch (const ComponentError& error) {
+            QCOMPARE(error.number, err::SessionFailure);
+            refusal = error.description;
+        }
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QCOMPARE(session, deep + "/kvx/pellam.sock");
+        QCOMPARE(refusal, QStringLiteral("The socket path %1/kvx/kvx-instance.sock is 110 bytes long; a Unix socket "
+                                         "address holds at most 107.").arg(deep));
+    }
 };
 
 KVX_TEST_MAIN(TestSessionPaths)
