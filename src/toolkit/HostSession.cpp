@@ -13,6 +13,8 @@ namespace {
 int connectTimeoutMs = 2000;
 int answerTimeoutMs = 10000;
 
+const QString SentNote = QStringLiteral("The command was sent, so the session may still carry it out.");
+
 // A line break inside a command would reach the host as two commands.
 bool isRefusedCharacter(QChar ch)
 {
@@ -90,8 +92,17 @@ QString HostSession::SendCommand(const QString& line)
         throw ComponentError(err::SessionFailure,
                              QStringLiteral("The command is longer than %1 bytes; nothing was sent.").arg(MaxFrameBody));
 
+    // A connection kept from an earlier command may have been closed by the session (it
+    // closes silent clients) just as this one goes out; nothing was sent on it, so once
+    // more on a fresh connection.
+    const bool reused = m_socket && m_socket->isQuiet();
     ensureConnected();
-    if (!m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs))) {
+    bool sent = m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs));
+    if (!sent && reused && m_socket->error() == LocalSocket::Error::Closed) {
+        connectToSession();
+        sent = m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs));
+    }
+    if (!sent) {
         if (m_socket->error() == LocalSocket::Error::Closed)
             fail(QStringLiteral("The session at %1 closed the connection before the command was sent.").arg(m_path));
         if (m_socket->error() == LocalSocket::Error::Timeout)
@@ -119,13 +130,15 @@ QString HostSession::readAnswer()
         }
         if (arrived)
             continue;
+        // The command went out whole: the agent must know it may still be carried out.
         switch (m_socket->error()) {
         case LocalSocket::Error::Closed:
-            fail(QStringLiteral("The session at %1 closed the connection before answering.").arg(m_path));
+            fail(QStringLiteral("The session at %1 closed the connection before answering. %2").arg(m_path, SentNote));
         case LocalSocket::Error::Timeout:
-            fail(QStringLiteral("The session at %1 did not answer within %2 ms.").arg(m_path).arg(answerTimeoutMs));
+            fail(QStringLiteral("The session at %1 did not answer within %2 ms. %3").arg(m_path).arg(answerTimeoutMs).arg(SentNote));
         default:
-            fail(QStringLiteral("Reading the answer from the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
+            fail(QStringLiteral("Reading the answer from the session at %1 failed: %2. %3")
+                     .arg(m_path, m_socket->errorString(), SentNote));
         }
     }
 }

@@ -3,6 +3,7 @@
 // recorded, against a real kvx-host session of its own.
 #include "HostFixture.h"
 #include "RecordingDesktop.h"
+#include "toolkit/ui/BusyWait.h"
 #include "grid/TextBox.h"
 #include "shell/frmKVX.h"
 
@@ -33,6 +34,7 @@ public:
 
     HostFixture host;   // the session starts before the window and stops after it
     RecordingDesktop desktop;
+    BusyWait busyWait;   // waits for the session as the program does
 
 private:
     std::unique_ptr<frmKVX> m_form;
