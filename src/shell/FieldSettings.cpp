@@ -1,23 +1,23 @@
 #include "shell/FieldSettings.h"
 
 #include "toolkit/AppInfo.h"
+#include "toolkit/Desktop.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/SettingsFile.h"
 #include "toolkit/SettingsKeys.h"
 #include "grid/TextBox.h"
 #include "shell/frmKVX.h"
 
 #include <QSettings>
+#include <optional>
 
 namespace kvx {
 namespace {
 
 class Store : public QSettings {
 public:
-    Store() : QSettings(NativeFormat, UserScope, AppInfo::exeName(), AppInfo::exeName())
-    {
-        beginGroup(settings::Group);
-    }
+    explicit Store(const QString& file) : QSettings(file, IniFormat) { beginGroup(settings::Group); }
 };
 
 // A value edited by hand may not read back as one text: a bare "LON, FRA" comes back as
@@ -54,10 +54,12 @@ std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
 void FieldSettings::SaveFieldSettings()
 {
     const auto all = fields();
-    QString file;
+    const SettingsFile storeFile(AppInfo::exeName());
+    const QString file = storeFile.path();
+    if (const QString problem = storeFile.prepareWrite(); !problem.isEmpty())
+        raiseNotSaved(file, problem);
     {
-        Store store;
-        file = store.fileName();
+        Store store(file);
         for (const auto& [key, box] : all)
             store.setValue(key, box->text());
         store.sync();
@@ -72,7 +74,7 @@ void FieldSettings::SaveFieldSettings()
     }
     // The old file did not parse; sync() wrote it anew, which hides whether that worked,
     // so read the request back.
-    Store check;
+    Store check(file);
     for (const auto& [key, box] : all) {
         if (textOf(check.value(key)) != box->text())
             raiseNotSaved(file, QStringLiteral("the file is damaged and could not be rewritten."));
@@ -81,9 +83,15 @@ void FieldSettings::SaveFieldSettings()
 
 void FieldSettings::LoadFieldSettings()
 {
-    Store store;
+    const SettingsFile storeFile(AppInfo::exeName());
+    std::optional<Store> store;
+    if (const QString problem = storeFile.readProblem(); problem.isEmpty())
+        store.emplace(storeFile.path());
+    else
+        Desktop::current().messageBox(Desktop::Icon::Exclamation, AppInfo::title(), err::SettingsNotRestoredText,
+                                      QStringLiteral("%1: %2").arg(storeFile.path(), problem));
     for (const auto& [key, box] : fields())
-        box->setText(textOf(store.value(key, QString())));
+        box->setText(store ? textOf(store->value(key, QString())) : QString());
 }
 
 } // namespace kvx

@@ -14,10 +14,12 @@ class FieldSettings {
 public:
     explicit FieldSettings(frmKVX& form);
 
-    // Writes all 70 fields; raises when the store cannot be written.
+    // Writes all 70 fields; raises when the store cannot or must not be written
+    // (toolkit/SettingsFile.h).
     void SaveFieldSettings();
     // Sets every field to its stored text (empty when missing) through the field's own
-    // change handling, destinations first. An unreadable store gives empty fields.
+    // change handling, destinations first. An unreadable store gives empty fields; one
+    // that must not be read gives them with a message naming the file and the reason.
     void LoadFieldSettings();
 
     // Every field with its key, in storage order.
