@@ -34,7 +34,7 @@ constexpr std::array<ControlSpec, 5> Controls{{
     {"StatusBar1", 0, 2175, 5355, 375},
     {"encCity", 480, 120, 3255, 375},
 }};
-constexpr int Backspace = 8;
+constexpr int Backspace = FilteredLineEdit::Backspace.unicode();
 } // namespace
 
 frmEncDec::frmEncDec(EncodeTarget& target, QWidget* parent) : QDialog(parent), m_target(target)
@@ -99,7 +99,10 @@ void frmEncDec::connectReactions()
     connect(encCity, &EncodeDecode::lostFocus, this, guarded(&frmEncDec::encCity_LostFocus));
     connect(encCity, &EncodeDecode::choiceMade, this, guarded(&frmEncDec::encCity_Choice));
     connect(encCity, &EncodeDecode::textChanged, this, guarded(&frmEncDec::encCity_Change));
-    encCity->setKeyHook([this](int keyAscii) { return encCity_KeyPress(keyAscii); });
+    encCity->setCharacterHook([this](QChar typed) -> std::optional<QChar> {
+        const int keyAscii = encCity_KeyPress(typed.unicode());
+        return keyAscii == 0 ? std::nullopt : std::optional<QChar>(QChar(keyAscii));
+    });
 }
 
 void frmEncDec::FormInit()
@@ -155,7 +158,7 @@ void frmEncDec::closeEvent(QCloseEvent* event)
 
 int frmEncDec::encCity_KeyPress(int keyAscii)
 {
-    keyAscii = EncodeDecode::upperCased(keyAscii);
+    keyAscii = FilteredLineEdit::upperCased(QChar(keyAscii)).unicode();
     const bool passes = (keyAscii >= 'A' && keyAscii <= 'Z') || keyAscii == ' ' || keyAscii == Backspace;
     if (!passes) {
         keyAscii = 0;

@@ -7,7 +7,6 @@
 #include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QTest>

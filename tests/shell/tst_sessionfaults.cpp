@@ -2,9 +2,7 @@
 #include "FormFixture.h"
 #include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QJsonObject>
@@ -59,9 +57,9 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(test::typeFields(fx, test::ThreeLegs));
+        QVERIFY(fx.typeFields(test::ThreeLegs));
         const QStringList states = test::boxStates(fx.form());
-        const QString expected = VestrelInput::Input().GetCommand();
+        const QString expected = fx->pricingInput().GetCommand();
         fx.host.stop();
         {
             std::unique_ptr<test::MisbehavingSession> broken;
@@ -83,11 +81,11 @@ private Q_SLOTS:
         QCOMPARE(pricingCommands(fx.host), QStringList{expected});
 
         // Still usable: an edit reaches the next request.
-        QVERIFY(test::typeFields(fx, {{"txtClass(2)", "\b" "f"}}));
+        QVERIFY(fx.typeFields({{"txtClass(2)", "\b" "f"}}));
         fx->CmdOK_Click();
         QVERIFY(fx.desktop.boxes.isEmpty());
         QCOMPARE(pricingCommands(fx.host).size(), 2);
-        QCOMPARE(pricingCommands(fx.host).last(), VestrelInput::Input().GetCommand());
+        QCOMPARE(pricingCommands(fx.host).last(), fx->pricingInput().GetCommand());
         QVERIFY(pricingCommands(fx.host).last() != expected);
     }
 
@@ -98,13 +96,13 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(test::setFields(fx.form(), test::OneLeg));
-        const QString first = VestrelInput::Input().GetCommand();
+        QVERIFY(fx.fill(test::OneLeg));
+        const QString first = fx->pricingInput().GetCommand();
         fx->CmdOK_Click();
         fx.host.stop();
         fx.host.start();
-        QVERIFY(test::setFields(fx.form(), {"txtDest(1)=PAR", "txtDate(1)=05SEP"}));
-        const QString second = VestrelInput::Input().GetCommand();
+        QVERIFY(fx.fill({"txtDest(1)=PAR", "txtDate(1)=05SEP"}));
+        const QString second = fx->pricingInput().GetCommand();
         fx->CmdOK_Click();
         QVERIFY2(fx.desktop.boxes.isEmpty(), qPrintable(fx.desktop.boxes.value(0).detail));
         QCOMPARE(pricingCommands(fx.host), (QStringList{first, second}));

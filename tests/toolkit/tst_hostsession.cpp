@@ -9,7 +9,6 @@
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 

@@ -5,7 +5,6 @@
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
