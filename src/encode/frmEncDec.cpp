@@ -35,6 +35,8 @@ constexpr std::array<ControlSpec, 5> Controls{{
     {"encCity", 480, 120, 3255, 375},
 }};
 constexpr int Backspace = FilteredLineEdit::Backspace.unicode();
+// A choice begins with the three-letter code that is transferred.
+constexpr int CodeLength = 3;
 } // namespace
 
 frmEncDec::frmEncDec(EncodeTarget& target, QWidget* parent) : QDialog(parent), m_target(target)
@@ -177,14 +179,14 @@ void frmEncDec::encCity_Choice() { makeOkDefault(); }
 
 void frmEncDec::encCity_Change()
 {
-    if (encCity->text().size() < 3)
+    if (encCity->text().size() < CodeLength)
         disableOk();
 }
 
 void frmEncDec::CmdOK_Click()
 {
     const QString text = encCity->text();
-    m_target.setEncode(text.size() >= 3 ? text.left(3) : QString());
+    m_target.setEncode(text.size() >= CodeLength ? text.left(CodeLength) : QString());
     done(QDialog::Accepted);
 }
 

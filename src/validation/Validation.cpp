@@ -13,6 +13,9 @@
 namespace kvx {
 namespace {
 
+// A discount code has two letters; a list of them is longer.
+constexpr int MinimumDiscountLength = 2;
+
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
 
@@ -79,7 +82,7 @@ void Validation::CheckDiscountForErr()
 {
     guarded([this] {
         const QString text = o.cboDisc->currentText();
-        if (!text.isEmpty() && text.size() < 2) {
+        if (!text.isEmpty() && text.size() < MinimumDiscountLength) {
             o.cboDisc->setFocus();
             raiseFault(err::Discount, err::DiscountText);
         }

@@ -3,6 +3,7 @@
 #include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
 #include <QCheckBox>
 #include <QJsonObject>
@@ -31,8 +32,8 @@ QStringList pricingCommands(const test::HostFixture& host)
 class TestSessionFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { HostSession::setTimeouts(2000, 10000); }
-    void cleanup() { HostSession::setTimeouts(2000, 10000); }
+    void init() { HostSession::setTimeouts(test::scaled(2000), test::scaled(10000)); }
+    void cleanup() { init(); }
 
     // The agent is told why, the window keeps every field and still takes keys, and the
     // request sent once the real session is back is the one on screen.
@@ -42,7 +43,7 @@ private Q_SLOTS:
         QTest::addColumn<Behaviour>("behaviour");
         QTest::addColumn<QString>("cause");   // words of the detail line
         QTest::newRow("killed before OK") << false << Behaviour::Silent << "pellam.sock";
-        QTest::newRow("hung") << true << Behaviour::Silent << "did not answer within 300 ms";
+        QTest::newRow("hung") << true << Behaviour::Silent << "did not answer within";
         QTest::newRow("closes on the command") << true << Behaviour::CloseOnCommand << "closed the connection";
         QTest::newRow("answer not UTF-8") << true << Behaviour::InvalidUtf8 << "not valid UTF-8";
         QTest::newRow("oversized frame") << true << Behaviour::OversizedLength << "more than the 65536 allowed";
@@ -53,7 +54,6 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         QFETCH(Behaviour, behaviour);
         QFETCH(QString, cause);
-        HostSession::setTimeouts(2000, 300);
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkRedisplay->setChecked(true);
@@ -65,7 +65,10 @@ private Q_SLOTS:
             std::unique_ptr<test::MisbehavingSession> broken;
             if (replaced)
                 broken = std::make_unique<test::MisbehavingSession>(behaviour);
+            // Only the faulty send waits briefly for an answer that never comes.
+            HostSession::setTimeouts(test::scaled(2000), test::scaled(300));
             fx->CmdOK_Click();
+            init();
         }
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::SendFailedText);
