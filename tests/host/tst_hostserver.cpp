@@ -16,7 +16,6 @@
 #include "TestEnvironment.h"
 #include "Timeouts.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>

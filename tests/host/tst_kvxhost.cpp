@@ -11,7 +11,6 @@
 #include "TestEnvironment.h"
 #include "Timeouts.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,7 +26,7 @@
 using namespace kvx;
 
 namespace {
-constexpr int WaitMs = 20000;
+const int WaitMs = kvx::test::scaled(20000);
 
 QString officeAnswered()
 {
@@ -179,12 +178,12 @@ private Q_SLOTS:
         QVERIFY(host.isListening());
         QVERIFY(test::limitDescriptors(host.pid(), test::openDescriptors(host.pid()) + 4));
         test::IdleClients idle(SessionPaths::sessionSocket(), 100);
-        QTRY_VERIFY_WITH_TIMEOUT(host.errors().contains("Out of file descriptors"), test::scaled(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(host.errors().contains("Out of file descriptors"), WaitMs);
 
         LocalSocket late;
-        QVERIFY(late.connectTo(SessionPaths::sessionSocket(), QDeadlineTimer(test::scaled(WaitMs))));
+        QVERIFY(late.connectTo(SessionPaths::sessionSocket(), QDeadlineTimer(WaitMs)));
         QByteArray nothing;
-        QVERIFY(!late.read(nothing, QDeadlineTimer(test::scaled(WaitMs))));
+        QVERIFY(!late.read(nothing, QDeadlineTimer(WaitMs)));
         QCOMPARE(late.error(), LocalSocket::Error::Closed);
 
         const qint64 before = test::processorMs(host.pid());
@@ -194,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(SessionPaths::sessionSocket()));
 
         idle.closeAll();
-        QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), test::scaled(WaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), WaitMs);
         QCOMPARE(host.errors().count("Out of file descriptors"), 1);
     }
 
@@ -206,11 +205,11 @@ private Q_SLOTS:
         QVERIFY(host.isListening());
         test::IdleClients idle(SessionPaths::sessionSocket(), 300);
         QVERIFY(idle.connected() > 256);
-        QTRY_COMPARE_WITH_TIMEOUT(idle.closedByPeer(), idle.connected() - 256, test::scaled(WaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(idle.closedByPeer(), idle.connected() - 256, WaitMs);
         QCOMPARE(host.errors().count("Reached the limit of 256 clients"), 1);
 
         idle.closeAll();
-        QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), test::scaled(WaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), WaitMs);
         QVERIFY(host.isRunning());
     }
 
@@ -228,7 +227,7 @@ private Q_SLOTS:
                 count += host->state() != QProcess::NotRunning;
             return count;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, test::scaled(WaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, WaitMs);
         for (const auto& host : hosts) {
             if (host->state() != QProcess::NotRunning)
                 continue;
@@ -241,7 +240,7 @@ private Q_SLOTS:
             if (host->state() == QProcess::NotRunning)
                 continue;
             host->terminate();
-            QVERIFY(host->waitForFinished(test::scaled(WaitMs)));
+            QVERIFY(host->waitForFinished(WaitMs));
         }
         QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
         QVERIFY(!QFile::exists(SessionPaths::sessionSocket() + ".lock"));
@@ -257,7 +256,7 @@ private Q_SLOTS:
             QVERIFY(starting.tryLock(0));
             QProcess second;
             second.start(program(), {});
-            QVERIFY(second.waitForFinished(test::scaled(WaitMs)));
+            QVERIFY(second.waitForFinished(WaitMs));
             QCOMPARE(second.exitCode(), 1);
             const QString errors = QString::fromUtf8(second.readAllStandardError());
             QVERIFY2(errors.contains(QStringLiteral("process %1 holds").arg(QCoreApplication::applicationPid())),

@@ -32,7 +32,7 @@ using namespace kvx;
 namespace {
 
 // Generous waits for processes starting on a busy machine; nothing here measures speed.
-constexpr int StartWaitMs = 60000;
+const int StartWaitMs = kvx::test::scaled(60000);
 
 // The real program, set up to start as an agent starts it, with the test's own folders
 // and session.

@@ -1,7 +1,6 @@
 #include "toolkit/SettingsFile.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QSettings>
 #include <QTest>
