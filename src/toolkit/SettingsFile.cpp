@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -30,18 +31,14 @@ QString homeFromUserDatabase()
 
 QString kindOf(mode_t mode)
 {
-    if (S_ISREG(mode))
-        return QStringLiteral("a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
+    static constexpr std::pair<mode_t, const char*> Kinds[]{
+        {S_IFREG, "a file"},      {S_IFIFO, "a named pipe"}, {S_IFCHR, "a character device"},
+        {S_IFBLK, "a block device"}, {S_IFDIR, "a folder"},  {S_IFSOCK, "a socket"},
+    };
+    for (const auto& [type, name] : Kinds) {
+        if ((mode & S_IFMT) == type)
+            return QLatin1String(name);
+    }
     return QStringLiteral("neither a file nor a folder");
 }
 

@@ -29,6 +29,16 @@ QStringList pricingCommands(const test::HostFixture& host)
     return found;
 }
 
+// The window loaded, Keep Image ticked (it stays after each OK) and the three-leg request
+// typed.
+bool typeKeptRequest(FormFixture& fx)
+{
+    if (!fx.load())
+        return false;
+    fx->chkRedisplay->setChecked(true);
+    return fx.typeFields(test::ThreeLegs);
+}
+
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
 public:
@@ -79,9 +89,7 @@ private Q_SLOTS:
         QFETCH(Behaviour, behaviour);
         QFETCH(QString, cause);
         FormFixture fx;
-        QVERIFY(fx.load());
-        fx->chkRedisplay->setChecked(true);
-        QVERIFY(fx.typeFields(test::ThreeLegs));
+        QVERIFY(typeKeptRequest(fx));
         const QStringList states = test::boxStates(fx.form());
         const QString expected = fx->pricingInput().GetCommand();
         fx.host.stop();
@@ -142,9 +150,7 @@ private Q_SLOTS:
     {
         const int answerMs = test::scaled(1500);
         FormFixture fx;
-        QVERIFY(fx.load());
-        fx->chkRedisplay->setChecked(true);
-        QVERIFY(fx.typeFields(test::ThreeLegs));
+        QVERIFY(typeKeptRequest(fx));
         const QStringList states = test::boxStates(fx.form());
         const QString expected = fx->pricingInput().GetCommand();
         fx.host.stop();

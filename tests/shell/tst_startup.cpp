@@ -1,19 +1,18 @@
 #include "toolkit/AppInfo.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
+#include "DeepRuntimeDir.h"
 #include "toolkit/SessionPaths.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -195,22 +194,15 @@ private Q_SLOTS:
     // the start ends with a message naming the path and the limit.
     void socketPathTooLongEndsTheStartWithItsReason()
     {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        QTemporaryDir base;
-        const QString deep = base.path() + "/" + QString(87 - base.path().size(), 'd');
-        QVERIFY(QDir().mkpath(deep));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
-        {
-            FormFixture fx;
-            QVERIFY(!fx.load());
-            QVERIFY(fx->isUnloaded());
-            QCOMPARE(fx.desktop.boxes.size(), 1);
-            QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("General Error"));
-            QVERIFY2(fx.desktop.boxes[0].detail.contains(deep + "/kvx/kvx-instance.sock is 110 bytes long; a Unix "
-                                                                 "socket address holds at most 107."),
-                     qPrintable(fx.desktop.boxes[0].detail));
-        }
-        qputenv("XDG_RUNTIME_DIR", runtime);
+        const test::DeepRuntimeDir deep;
+        FormFixture fx;
+        QVERIFY(!fx.load());
+        QVERIFY(fx->isUnloaded());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("General Error"));
+        QVERIFY2(fx.desktop.boxes[0].detail.contains(deep.path() + "/kvx/kvx-instance.sock is 110 bytes long; a Unix "
+                                                                   "socket address holds at most 107."),
+                 qPrintable(fx.desktop.boxes[0].detail));
     }
 
     void lockOfADeadProcessDoesNotBlock()

@@ -1,3 +1,4 @@
+#include "DeepRuntimeDir.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/SessionPaths.h"
@@ -102,30 +103,22 @@ private Q_SLOTS:
     // given as before.
     void socketPathTooLongForAnAddressIsRefused()
     {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        QTemporaryDir base;
-        // 88 characters, as in the field: pellam.sock fits, kvx-instance.sock does not.
-        const QString deep = base.path() + "/" + QString(87 - base.path().size(), 'd');
-        QVERIFY(QDir().mkpath(deep));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
-        const QString session = [] {
+        QString session, refusal;
+        QString deepPath;
+        {
+            const test::DeepRuntimeDir deep;
+            deepPath = deep.path();
             try {
-                return SessionPaths::sessionSocket();
+                session = SessionPaths::sessionSocket();
+                (void)SessionPaths::instanceSocket();
             } catch (const ComponentError& error) {
-                return error.description;
+                QCOMPARE(error.number, err::SessionFailure);
+                refusal = error.description;
             }
-        }();
-        QString refusal;
-        try {
-            (void)SessionPaths::instanceSocket();
-        } catch (const ComponentError& error) {
-            QCOMPARE(error.number, err::SessionFailure);
-            refusal = error.description;
         }
-        qputenv("XDG_RUNTIME_DIR", runtime);
-        QCOMPARE(session, deep + "/kvx/pellam.sock");
+        QCOMPARE(session, deepPath + "/kvx/pellam.sock");
         QCOMPARE(refusal, QStringLiteral("The socket path %1/kvx/kvx-instance.sock is 110 bytes long; a Unix socket "
-                                         "address holds at most 107.").arg(deep));
+                                         "address holds at most 107.").arg(deepPath));
     }
 };
 
