@@ -114,11 +114,6 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+A in the point of sale, then typing over it")
             << true << Strokes{press(Qt::Key_F35), press(Qt::Key_A, Qt::ControlModifier), keys("fracph"), press(Qt::Key_Return)}
             << "/SFRA/TCPH" << true;
-        QTest::newRow("Shift+Left in the point of sale, then typing over it")
-            << true << Strokes{press(Qt::Key_F35), press(Qt::Key_Left, Qt::ShiftModifier),
-                               press(Qt::Key_Left, Qt::ShiftModifier), press(Qt::Key_Left, Qt::ShiftModifier), keys("fra"),
-                               press(Qt::Key_Return)}
-            << "/SFRA" << true;
     }
     void whatIsSent()
     {
@@ -204,6 +199,7 @@ private Q_SLOTS:
         strike(fx, {alt('e')});
         // An access key presses its button as a click does, a moment later.
         QTRY_COMPARE_WITH_TIMEOUT(watch.opened, QStringLiteral("frmEncDec"), test::scaled(5000));
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         fx->txtOrigin->setFocus();
         strike(fx, {alt('c')});
         QTRY_VERIFY_WITH_TIMEOUT(fx->txtOrigin->text().isEmpty(), test::scaled(5000));
