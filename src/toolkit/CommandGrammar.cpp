@@ -167,10 +167,20 @@ private:
         return body;
     }
 
+    // Text of the line for a reason, shortened. A field's width or the shortening may cut
+    // a character of two UTF-16 units in half; a half is shown as U+FFFD, so that the
+    // reason stays text that crosses the session link unchanged.
     static QString quoted(QStringView text)
     {
         constexpr qsizetype Shown = 16;
         QString shown = text.left(Shown).toString();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const bool pairs = i + 1 < shown.size() && shown[i].isHighSurrogate() && shown[i + 1].isLowSurrogate();
+            if (pairs)
+                ++i;
+            else if (shown[i].isSurrogate())
+                shown[i] = QChar::ReplacementCharacter;
+        }
         if (text.size() > Shown)
             shown += QStringLiteral("...");
         return u'\'' + shown + u'\'';

@@ -394,6 +394,8 @@ private Q_SLOTS:
         QTest::newRow("short date") << "FQIOSL-LON1SEP" << "bad date '1SEP' in segment 1";
         QTest::newRow("digit in month") << "FQIOSL-LON01SE1" << "bad date";
         QTest::newRow("control character") << QStringLiteral("FQIOSL-LON01SE") + QChar(0) << "bad date";
+        QTest::newRow("date cutting a character in half")
+            << QString::fromUtf8("FQIOSL-LON01SE\U0001F600") << QStringLiteral("bad date '01SE\uFFFD' in segment 1");
         QTest::newRow("the former syntax") << "FQIOSL-LON/01SEP/ALH/CC" << "bad date '/01SE' in segment 1";
         QTest::newRow("short airline") << "FQIOSL=LON/AL" << "bad airline 'L' in segment 1";
         QTest::newRow("airline with a control character") << QStringLiteral("FQIOSL=LON/AL") + QChar(1) << "bad airline";
