@@ -4,8 +4,8 @@
 #include "toolkit/SessionPaths.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +18,7 @@
 using namespace kvx;
 
 namespace {
-constexpr int WaitMs = 20000;
+const int WaitMs = kvx::test::scaled(20000);
 }
 
 // The kvx-host program itself, started as a process in the test's runtime folder.
