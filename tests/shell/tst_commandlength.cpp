@@ -12,21 +12,14 @@ using kvx::test::FormFixture;
 
 namespace {
 
-// Clicks into a box and types, as an agent would; the focus moves on by itself whenever a
-// box is full, so one run of keys fills a row.
-void typeInto(FormFixture& fx, QWidget* box, const QString& keys)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    fx.type(keys);
-}
-
+// The focus moves on by itself whenever a box is full, so one run of keys fills a row.
 void typeElevenLegs(FormFixture& fx)
 {
-    typeInto(fx, fx->txtOrigin, "osllonfraparamsbrumadlisromathistcai");
-    typeInto(fx, fx->txtDate[0], "01sep03sep05sep07sep09sep11sep13sep15sep17sep19sep21sep");
-    typeInto(fx, fx->txtAir[0], "balhafklsnibtpaza3tkms");
-    typeInto(fx, fx->txtClass[0], "ccyymmycycy");
-    typeInto(fx, fx->txtTicket, "cph");
+    fx.typeInto(fx->txtOrigin, "osllonfraparamsbrumadlisromathistcai");
+    fx.typeInto(fx->txtDate[0], "01sep03sep05sep07sep09sep11sep13sep15sep17sep19sep21sep");
+    fx.typeInto(fx->txtAir[0], "balhafklsnibtpaza3tkms");
+    fx.typeInto(fx->txtClass[0], "ccyymmycycy");
+    fx.typeInto(fx->txtTicket, "cph");
 }
 
 const QString ElevenLegs = "FQIOSL-LON01SEP+BAC-FRA03SEP+LHC-PAR05SEP%1+AFY-AMS07SEP+KLY-BRU09SEP+SNM-MAD11SEP+IBM"
@@ -58,8 +51,8 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         typeElevenLegs(fx);
-        QWidget* extra = box == "cboDisc" ? fx->cboDiscEdit : fx->findChild<QWidget*>(box);
-        typeInto(fx, extra, keys);
+        QWidget* extra = test::boxNamed(fx.form(), box);
+        fx.typeInto(extra, keys);
         const qsizetype before = fx.host.commands().size();
         QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
 
@@ -68,7 +61,7 @@ private Q_SLOTS:
             // extra field it goes out.
             QCOMPARE(fx.host.commands().size(), before);
             QVERIFY(fx->isVisible());
-            QTest::mouseClick(extra, Qt::LeftButton);
+            fx.typeInto(extra, {});
             fx.key(Qt::Key_End);
             fx.type(QString(keys.size(), u'\b'));
             QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
