@@ -8,6 +8,7 @@ namespace {
 
 const QString Prefix = QStringLiteral("FQI");
 constexpr int CodeWidth = 3;
+constexpr int DateWidth = 5;
 
 // Every field of the line stands behind a mark that fixes how many characters follow it,
 // so a field is read by its place alone, whatever characters it holds.
@@ -17,8 +18,8 @@ struct Mark {
     int width;   // the characters after the mark; ToLineEnd: the rest of the line
 };
 
-constexpr Mark DatedLegMark{u"-", CodeWidth + 5};   // destination and date
-constexpr Mark OpenLegMark{u"=", CodeWidth};        // destination of a leg without a date
+constexpr Mark DatedLegMark{u"-", CodeWidth + DateWidth};   // destination and date
+constexpr Mark OpenLegMark{u"=", CodeWidth};               // destination of a leg without a date
 constexpr Mark ShortIndicatorMark{u".", 1};
 constexpr Mark IndicatorMark{u":", 2};
 constexpr Mark CarrierMark{u"+", 2 + 1};   // airline and class
@@ -60,7 +61,7 @@ bool isIndicator(QStringView s)
 }
 bool isDate(QStringView s)
 {
-    return s.size() == 5 && isDigit(s[0]) && isDigit(s[1]) && isLetter(s[2]) && isLetter(s[3]) && isLetter(s[4]);
+    return s.size() == DateWidth && isDigit(s[0]) && isDigit(s[1]) && isLetter(s[2]) && isLetter(s[3]) && isLetter(s[4]);
 }
 // The airline box takes any character, so any two that can stand in a line do.
 bool isAirline(QStringView s)
