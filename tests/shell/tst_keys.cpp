@@ -93,7 +93,7 @@ private Q_SLOTS:
 
         const Stroke clickDate0 = press(Qt::Key_unknown);   // marker: focus the first date
         QTest::newRow("Enter after the last date sends")
-            << false << Strokes{keys("osllon"), clickDate0, keys("01sep"), press(Qt::Key_Return)} << "/01SEP/SOSL"
+            << false << Strokes{keys("osllon"), clickDate0, keys("01sep"), press(Qt::Key_Return)} << "01SEP/SOSL"
             << true;
         QTest::newRow("Enter in a box while OK is not the default")
             << false << Strokes{keys("osl"), press(Qt::Key_Return)} << "" << false;
@@ -107,7 +107,7 @@ private Q_SLOTS:
             << true
             << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab),
                        press(Qt::Key_Return)}
-            << "/01SEP/SOSL" << true;
+            << "01SEP/SOSL" << true;
         QTest::newRow("Space on a focused Cancel cancels")
             << true << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Space)} << "" << true;
         QTest::newRow("Esc cancels") << true << Strokes{press(Qt::Key_Escape)} << "" << true;
