@@ -35,13 +35,12 @@ mkdir -p "$empty" "$full/kvx"
   for k in "${!legs[@]}"; do
     read -r dest date air class <<<"${legs[$k]}"
     ind=""; [ "$k" -eq 2 ] && ind=1B
-    routing=""; [ "$k" -eq 0 ] && routing=EH
-    printf 'Dest%d=%s\nInd%d=%s\nDate%d=%s\nAir%d=%s\nClass%d=%s\nGlobalRouting%d=%s\n' \
-      "$k" "$dest" "$k" "$ind" "$k" "$date" "$k" "$air" "$k" "$class" "$k" "$routing"
+    printf 'Dest%d=%s\nInd%d=%s\nDate%d=%s\nAir%d=%s\nClass%d=%s\nGlobalRouting%d=\n' \
+      "$k" "$dest" "$k" "$ind" "$k" "$date" "$k" "$air" "$k" "$class" "$k"
   done
   echo "Sales="
   echo "Ticket=CPH"
-  echo "Discount=CH - Child"
+  echo "Discount="
 } >"$full/kvx/kvx.conf"
 
 "$bin/kvx-host" --log "$work/host-log.jsonl" >"$work/host.out" 2>&1 &

@@ -1,5 +1,6 @@
 // kvx-host's answer to any command line. A pricing command that parses must render back
-// to the same request; every answer must be one the client side can read.
+// to the same request, and a mirror's way back must retrace it; every answer must be one
+// the client side can read.
 #include "toolkit/CityLookup.h"
 #include "toolkit/CommandGrammar.h"
 #include "toolkit/ErrorReporter.h"
@@ -17,18 +18,26 @@ void checkParsedCommand(const QString& line, const ParsedCommand& parsed)
 {
     require(isPricingCommand(line), "what parses is a pricing command");
     require(!parsed.origin.isEmpty() && !parsed.segments.isEmpty(), "a command has an origin and a destination");
-    // Return legs need not mirror the outbound ones, so only a one-way command renders back.
-    if (parsed.mirror)
-        return;
     require(parsed.segments.size() <= ColumnCount, "at most one segment per column", line);
     PricingRequest request{parsed.origin, {}, parsed.sales, parsed.ticket, parsed.discount};
     for (qsizetype k = 0; k < parsed.segments.size(); ++k) {
         const ParsedSegment& s = parsed.segments[k];
         request.segments[std::size_t(k)] = {s.dest, s.ind, s.date, s.air, s.cls, s.gr};
     }
-    const QString rendered = renderCommand(request, false);
+    const QString rendered = renderCommand(request, parsed.mirror);
     require(parseCommand(rendered) == parsed, "a parsed command renders back to the same request",
             line + QStringLiteral(" -> ") + rendered);
+
+    // The way back passes the same points in reverse, each leg travelled as its outbound leg.
+    const QList<JourneyLeg> legs = journey(parsed);
+    const qsizetype outbound = parsed.segments.size();
+    require(legs.size() == (parsed.mirror ? 2 * outbound : outbound), "a mirror doubles the journey", line);
+    for (qsizetype k = 0; k < legs.size() - outbound; ++k) {
+        const JourneyLeg &back = legs[outbound + k], &out = legs[outbound - 1 - k];
+        require(back.from == out.segment.dest && back.segment.dest == out.from && back.surface == out.surface
+                    && back.segment.air == out.segment.air && back.segment.cls == out.segment.cls,
+                "a return leg mirrors its outbound leg", line);
+    }
 }
 
 void checkReply(const QString& line, const HostReply& reply)

@@ -53,12 +53,6 @@ constexpr IndicatorMeaning IndicatorMeanings[] = {
     {u'1', u"STOP"}, {u'2', u"SURFACE"}, {u'3', u"STOP+SURFACE"}, {u'B', u"FARE BREAK"}, {u'T', u"TURNAROUND"},
 };
 
-// The leg that leaves a destination whose indicator is 2 or 3 is travelled on the ground.
-bool leavesBySurface(const QString& indicator)
-{
-    return indicator.contains(u'2') || indicator.contains(u'3');
-}
-
 QString indicatorText(const QString& indicator)
 {
     QStringList meanings;
@@ -118,8 +112,7 @@ QString amountLine(const QString& label, qint64 cents)
 struct Leg {
     const Airport* from;
     const Airport* to;
-    const ParsedSegment* segment;
-    bool surface;
+    JourneyLeg journey;
 };
 
 class FareBuilder {
@@ -148,19 +141,20 @@ public:
             const qint64 km = greatCircleKm(*leg.from, *leg.to);
             QString row = QStringLiteral("%1 %2 %3 ").arg(i + 1, 2).arg(leg.from->code, leg.to->code);
             QString charge;
-            if (leg.surface) {
+            const ParsedSegment& segment = leg.journey.segment;
+            if (leg.journey.surface) {
                 row += QStringLiteral("SURFACE").leftJustified(SegmentWidth) + u' ';
                 charge = QStringLiteral("--");
             } else {
-                const qint64 legFare = percentOf(LegBaseCents + CentsPerKm * km, classPercent(leg.segment->cls), 100);
+                const qint64 legFare = percentOf(LegBaseCents + CentsPerKm * km, classPercent(segment.cls), 100);
                 fare += legFare;
                 ++departures;
-                row += field(leg.segment->date, DateWidth) + u' ' + field(leg.segment->air, AirWidth) + u' '
-                    + field(leg.segment->cls, ClassWidth) + u' ';
+                row += field(segment.date, DateWidth) + u' ' + field(segment.air, AirWidth) + u' '
+                    + field(segment.cls, ClassWidth) + u' ';
                 charge = money(legFare);
             }
             row += QString::number(km).rightJustified(KmWidth) + u' ' + charge.rightJustified(FareWidth) + QStringLiteral("  ")
-                + indicatorText(leg.segment->ind);
+                + indicatorText(segment.ind);
             lines << row;
         }
 
@@ -226,13 +220,8 @@ QString renderFareDisplay(const ParsedCommand& command, const AirportDirectory& 
         return airport;
     };
     QList<Leg> legs;
-    const Airport* from = lookUp(command.origin);
-    for (int i = 0; i < command.segments.size(); ++i) {
-        const ParsedSegment& segment = command.segments[i];
-        const Airport* to = lookUp(segment.dest);
-        legs.append({from, to, &segment, i > 0 && leavesBySurface(command.segments[i - 1].ind)});
-        from = to;
-    }
+    for (const JourneyLeg& leg : journey(command))
+        legs.append({lookUp(leg.from), lookUp(leg.segment.dest), leg});
     for (const QString* code : {&command.sales, &command.ticket}) {
         if (!code->trimmed().isEmpty())
             lookUp(*code);

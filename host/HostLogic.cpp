@@ -13,12 +13,18 @@ namespace {
 
 constexpr int LookupLimit = 50;
 
+// The legs in travel order; the return legs of a mirror also tell whether they go on the
+// ground, which no field of theirs shows.
 QJsonObject pricingFields(const ParsedCommand& command)
 {
     QJsonArray segments;
-    for (const ParsedSegment& segment : command.segments) {
-        segments.append(QJsonObject{{"dest", segment.dest}, {"ind", segment.ind}, {"date", segment.date},
-                                    {"air", segment.air}, {"class", segment.cls}, {"gr", segment.gr}});
+    for (const JourneyLeg& leg : journey(command)) {
+        const ParsedSegment& segment = leg.segment;
+        QJsonObject fields{{"dest", segment.dest}, {"ind", segment.ind}, {"date", segment.date},
+                           {"air", segment.air}, {"class", segment.cls}, {"gr", segment.gr}};
+        if (leg.returning)
+            fields.insert("surface", leg.surface);
+        segments.append(fields);
     }
     return {{"origin", command.origin}, {"segments", segments}, {"sales", command.sales},
             {"ticket", command.ticket}, {"discount", command.discount}, {"mirror", command.mirror}};

@@ -26,10 +26,8 @@ const PricingRequest& fullRequest()
             s.cls = QLatin1String(Legs[k].cls);
         }
         r.segments[2].ind = QStringLiteral("1B");
-        r.segments[0].gr = QStringLiteral("EH");
         r.sales = QStringLiteral("OSL");
         r.ticket = QStringLiteral("CPH");
-        r.discount = QStringLiteral("CH - Child");
         return r;
     }();
     return request;

@@ -1,6 +1,8 @@
 #pragma once
 // The full request of the benchmarks: eleven destinations, every leg with a date, an
-// airline and a class, and every option filled.
+// airline and a class, an indicator, a point of sale and a point of ticketing. Its command
+// takes exactly the 162 characters the window sends at most:
+// FQIOSL-LON01SEP+BAC-FRA03SEP+LHC-PAR05SEP:1B+AFY-AMS07SEP+KLY-…-CAI21SEP+MSY/SOSL/TCPH
 #include "toolkit/PricingRequest.h"
 
 #include <QList>

@@ -7,10 +7,8 @@ namespace kvx {
 class EncodeTarget {
 public:
     virtual ~EncodeTarget() = default;
-    // Leaves the code for the transfer that follows the dialog.
+    // Leaves the code for the transfer that follows the dialog's OK.
     virtual void setEncode(const QString& code) = 0;
-    // After Cancel: puts the caret at the start of the first point that is not complete.
-    virtual void focusFirstIncompletePoint() = 0;
 };
 
 } // namespace kvx

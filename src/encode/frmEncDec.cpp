@@ -107,15 +107,16 @@ void frmEncDec::connectReactions()
     });
 }
 
-void frmEncDec::FormInit()
+bool frmEncDec::FormInit()
 {
     try {
         encCity->AttachSession(SessionProvider().GetSession());
         disableOk();
         EventGuard::NestedLoop loop;
-        exec();
+        return exec() == QDialog::Accepted;
     } catch (...) {
         showStartError();
+        return false;
     }
 }
 
@@ -137,7 +138,7 @@ void frmEncDec::showStartError()
         numbered(e.number, e.description);
     } catch (...) {
     }
-    ErrorDefinitions::Reporter().ShowError(number, AppInfo::exeName(), description);
+    ErrorDefinitions::Reporter().ShowError(number, AppInfo::exeName(), description, describeCurrentException());
 }
 
 void frmEncDec::changeEvent(QEvent* event)
@@ -201,7 +202,6 @@ void frmEncDec::CmdCancel_Click()
 {
     m_target.setEncode({});
     done(QDialog::Rejected);
-    m_target.focusFirstIncompletePoint();
 }
 
 void frmEncDec::setHint(const QString& text)

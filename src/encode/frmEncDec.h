@@ -19,7 +19,9 @@ public:
 
     // Attaches a session to encCity and shows the dialog modally; returns when it has
     // closed. A failure is shown to the agent and the dialog does not open.
-    void FormInit();
+    // Shows the dialog modally; true when it closed with OK and left a code to transfer.
+    // A dialog that cannot start shows why and returns false.
+    [[nodiscard]] bool FormInit();
 
     // --- controls
     QPushButton* CmdOK = nullptr;

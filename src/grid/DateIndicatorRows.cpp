@@ -36,6 +36,13 @@ void DateIndicatorRows::txtDate_Change(int i)
         g.txtDate[i + 1]->focusWithSelection();
     date->setBold();
     f.pricingInput().SetDate(static_cast<qint16>(i), date->text());
+    passDateRow();
+}
+
+// Colours the date row and reports the pass: after a date changed, and after a leg became
+// surface, which needs no date, so that a request complete without it can be sent.
+void DateIndicatorRows::passDateRow()
+{
     colourDateRow();
     f.okRules().dateRowPassed();
 }
@@ -43,6 +50,8 @@ void DateIndicatorRows::txtDate_Change(int i)
 void DateIndicatorRows::colourDateRow()
 {
     for (int k = 0; k < ColumnCount; ++k) {
+        if (g.isSurfaceLeg(k))
+            continue;
         if (g.dateComplete(k))
             g.txtDate[k]->setState(BoxState::Open);
         else if (!g.txtDest[k]->text().isEmpty())
@@ -69,11 +78,12 @@ void DateIndicatorRows::applyNextSegment(int i)
     if (!g.txtDest[i]->text().isEmpty() && g.txtDest[i + 1]->text().isEmpty()) {
         for (Row row : segmentRows)
             g.box(row, i + 1)->setEnabled(false);
-    } else if (text == QLatin1String("2") || text == QLatin1String("3")) {
+    } else if (g.isSurfaceLeg(i + 1)) {
         for (Row row : segmentRows) {
             g.box(row, i + 1)->setEnabled(false);
             g.box(row, i + 1)->setState(BoxState::NotApplicable);
         }
+        passDateRow();
     } else if (text.isEmpty() || text == QLatin1String("1")) {
         for (Row row : segmentRows) {
             g.box(row, i + 1)->setEnabled(true);

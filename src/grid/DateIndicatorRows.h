@@ -17,6 +17,7 @@ public:
 
 private:
     void colourDateRow();
+    void passDateRow();
     void applyNextSegment(int i);
 
     GridBoxes& g;

@@ -77,8 +77,8 @@ void DestinationChain::openSegment(int k)
         if (routing)
             g.txtGlobalRouting[k + 1]->show();
         g.txtDest[k + 1]->setEnabled(true);
-        for (auto row : {Row::Ind, Row::Air, Row::Class, Row::Date, Row::GlobalRouting})
-            g.box(row, k)->setEnabled(true);
+        enableIndicator(k);
+        openSegmentBoxes(k);
         g.txtDest[k + 1]->focusWithSelection();
         return;
     }
@@ -88,14 +88,36 @@ void DestinationChain::openSegment(int k)
     g.txtDest[k + 1]->setEnabled(true);
     g.txtDest[k + 1]->focusWithSelection();
     g.txtInd[k]->show();
-    g.txtInd[k]->setEnabled(true);
-    for (auto row : {Row::Date, Row::Air, Row::Class}) {
+    enableIndicator(k);
+    for (auto row : {Row::Date, Row::Air, Row::Class})
         g.box(row, k + 1)->show();
-        g.box(row, k)->setEnabled(true);
-    }
     if (routing)
         g.txtGlobalRouting[k + 1]->show();
-    g.txtGlobalRouting[k]->setEnabled(true);
+    openSegmentBoxes(k);
+}
+
+// The segment's boxes open for typing, or stay closed and grey on a surface leg, whatever
+// order the indicator and the destination were typed in.
+void DestinationChain::openSegmentBoxes(int k)
+{
+    const bool surface = g.isSurfaceLeg(k);
+    for (auto row : {Row::Date, Row::Air, Row::Class, Row::GlobalRouting}) {
+        g.box(row, k)->setEnabled(!surface);
+        if (surface)
+            g.box(row, k)->setState(BoxState::NotApplicable);
+    }
+}
+
+// An indicator typed while its box was closed reaches the pricing input when it opens, so
+// the request always holds what the window shows.
+void DestinationChain::enableIndicator(int k)
+{
+    TextBox* ind = g.txtInd[k];
+    if (ind->isEnabled())
+        return;
+    ind->setEnabled(true);
+    if (!ind->text().isEmpty())
+        f.pricingInput().SetIndicator(static_cast<qint16>(k), ind->text().left(layout::IndicatorLength));
 }
 
 void DestinationChain::closeSegment(int k)
@@ -109,11 +131,14 @@ void DestinationChain::closeSegment(int k)
 
 void DestinationChain::applyLastColumn()
 {
-    const bool done = g.destComplete(LastColumn);
-    if (done)
-        g.txtInd[LastColumn]->show();
-    for (auto row : {Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting})
-        g.box(row, LastColumn)->setEnabled(done);
+    if (!g.destComplete(LastColumn)) {
+        for (auto row : {Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting})
+            g.box(row, LastColumn)->setEnabled(false);
+        return;
+    }
+    g.txtInd[LastColumn]->show();
+    enableIndicator(LastColumn);
+    openSegmentBoxes(LastColumn);
 }
 
 void DestinationChain::colourDestinationZero()
@@ -125,6 +150,8 @@ void DestinationChain::colourDateRow()
 {
     for (int j = 0; j < ColumnCount; ++j) {
         TextBox* date = g.txtDate[j];
+        if (g.isSurfaceLeg(j))
+            continue;   // no date of its own: it stays grey
         if (g.destComplete(j) && !g.dateComplete(j))
             date->setState(BoxState::Required);
         else if (j > 0 || g.dateComplete(j))

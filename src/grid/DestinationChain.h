@@ -22,6 +22,8 @@ private:
     void openSegment(int k);      // destination k became complete
     void closeSegment(int k);     // destination k is not complete
     void applyLastColumn();
+    void openSegmentBoxes(int k);
+    void enableIndicator(int k);
     void colourDestinationZero();
     void colourDateRow();
     void applyWindowWidth();

@@ -31,6 +31,15 @@ struct GridBoxes {
     {
         return txtDate[static_cast<std::size_t>(k)]->text().size() == layout::DateLength;
     }
+    // Segment k is a surface leg: the indicator of the point it leaves says 2 or 3. Such
+    // a leg has no date, airline, class or routing of its own.
+    [[nodiscard]] bool isSurfaceLeg(int k) const
+    {
+        if (k == 0)
+            return false;
+        const QString ind = txtInd[static_cast<std::size_t>(k - 1)]->text();
+        return ind == QLatin1String("2") || ind == QLatin1String("3");
+    }
     // Origin and first destination complete: the least a request needs.
     [[nodiscard]] bool firstLegComplete() const { return complete(txtOrigin) && destComplete(0); }
 

@@ -74,7 +74,7 @@ constexpr Move Moves[] = {
     {Place::GlobalRouting, Qt::Key_Up, Place::Class, 0, Always, 1},
 };
 
-// The release of a modifier key alone, or of a key pressed with a modifier held.
+// The release of a modifier key alone, or of a key pressed with Ctrl or Alt held.
 bool editingChord(const QKeyEvent& event)
 {
     switch (event.key()) {
@@ -87,8 +87,7 @@ bool editingChord(const QKeyEvent& event)
     case Qt::Key_Super_R:
         return true;
     default:
-        // Shift+Home and Shift+arrows select in place as Ctrl+A does.
-        return (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+        return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     }
 }
 

@@ -19,6 +19,8 @@ void OkRules::destinationChanged()
 void OkRules::dateRowPassed()
 {
     for (int k = layout::LastColumn; k >= 0; --k) {
+        if (g.isSurfaceLeg(k))
+            continue;
         if (g.dateComplete(k)) {
             enable();
             return;

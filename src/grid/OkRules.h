@@ -9,7 +9,8 @@
 //                           disabled while a date box is required but incomplete.
 //   dateRowPassed           the highest column whose date is complete or whose
 //                           destination is filled decides: OK is enabled when that date is
-//                           complete, disabled when not. No such column: unchanged.
+//                           complete, disabled when not. No such column: unchanged. A
+//                           surface leg has no date and never decides.
 //   destinationKeyReleased  with the first leg complete, OK is enabled and made the
 //                           default; then disabled again while a date box of columns 0 to 9
 //                           is required but incomplete.

@@ -6,18 +6,4 @@ namespace kvx {
 
 void MainWindowTarget::setEncode(const QString& code) { f.strEncode = code; }
 
-void MainWindowTarget::focusFirstIncompletePoint()
-{
-    if (!GridBoxes::complete(f.txtOrigin)) {
-        f.txtOrigin->focusWithSelection();
-        return;
-    }
-    for (TextBox* dest : f.txtDest) {
-        if (!GridBoxes::complete(dest)) {
-            dest->focusWithSelection();
-            return;
-        }
-    }
-}
-
 } // namespace kvx

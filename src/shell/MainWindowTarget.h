@@ -10,7 +10,6 @@ class MainWindowTarget final : public EncodeTarget {
 public:
     explicit MainWindowTarget(frmKVX& form) : f(form) {}
     void setEncode(const QString& code) override;
-    void focusFirstIncompletePoint() override;
 
 private:
     frmKVX& f;

@@ -430,14 +430,21 @@ void frmKVX::comeBack()
 
 void frmKVX::CmdEncDec_Click()
 {
+    bool chosen = false;
     {
         MainWindowTarget target(*this);
         frmEncDec dialog(target, this);
-        dialog.FormInit();
+        chosen = dialog.FormInit();
     }
-    // Before any code box has lost the focus there is no box to return to: the origin
-    // is where a request starts.
-    (txtCurrentField ? txtCurrentField : txtOrigin)->setText(strEncode);
+    // The box left for the dialog; before any code box has lost the focus there is none,
+    // and the origin is where a request starts.
+    TextBox* from = txtCurrentField ? txtCurrentField : txtOrigin;
+    // Only OK transfers a code; Cancel, the window frame and a dialog that could not
+    // start leave every box as it was, and the agent goes on where they left off.
+    if (chosen)
+        from->setText(strEncode);
+    else
+        from->setFocus();
     activateWindow();
     Form_Activate();
 }

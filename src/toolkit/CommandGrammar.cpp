@@ -7,17 +7,29 @@ namespace kvx {
 namespace {
 
 const QString Prefix = QStringLiteral("FQI");
+constexpr int CodeWidth = 3;
+constexpr int DateWidth = 5;
 
-constexpr QChar LegMark = u'-';
-constexpr QChar IndicatorMark = u'.';
-constexpr QChar FieldMark = u'/';
-constexpr QChar AirlineTag = u'A';
-constexpr QChar ClassTag = u'C';
-constexpr QChar RoutingTag = u'G';
-constexpr QChar ReturnTag = u'R';
-constexpr QChar SalesTag = u'S';
-constexpr QChar TicketTag = u'T';
-constexpr QChar DiscountTag = u'D';
+// Every field of the line stands behind a mark that fixes how many characters follow it,
+// so a field is read by its place alone, whatever characters it holds.
+constexpr int ToLineEnd = -1;
+struct Mark {
+    QStringView text;
+    int width;   // the characters after the mark; ToLineEnd: the rest of the line
+};
+
+constexpr Mark DatedLegMark{u"-", CodeWidth + DateWidth};   // destination and date
+constexpr Mark OpenLegMark{u"=", CodeWidth};               // destination of a leg without a date
+constexpr Mark ShortIndicatorMark{u".", 1};
+constexpr Mark IndicatorMark{u":", 2};
+constexpr Mark CarrierMark{u"+", 2 + 1};   // airline and class
+constexpr Mark AirlineMark{u"/A", 2};
+constexpr Mark ClassMark{u"/C", 1};
+constexpr Mark RoutingMark{u"/G", 2};
+constexpr Mark MirrorMark{u"/R", 0};
+constexpr Mark SalesMark{u"/S", CodeWidth};
+constexpr Mark TicketMark{u"/T", CodeWidth};
+constexpr Mark DiscountMark{u"/D", ToLineEnd};
 
 struct DiscountChoice {
     QStringView caption;
@@ -41,7 +53,7 @@ constexpr DiscountChoice DiscountChoices[] = {
 bool isLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool isCode(QStringView s) { return s.size() == 3 && std::all_of(s.begin(), s.end(), isLetter); }
+bool isCode(QStringView s) { return s.size() == CodeWidth && std::all_of(s.begin(), s.end(), isLetter); }
 bool isIndicator(QStringView s)
 {
     return (s.size() == 1 || s.size() == 2)
@@ -49,11 +61,12 @@ bool isIndicator(QStringView s)
 }
 bool isDate(QStringView s)
 {
-    return s.size() == 5 && isDigit(s[0]) && isDigit(s[1]) && isLetter(s[2]) && isLetter(s[3]) && isLetter(s[4]);
+    return s.size() == DateWidth && isDigit(s[0]) && isDigit(s[1]) && isLetter(s[2]) && isLetter(s[3]) && isLetter(s[4]);
 }
+// The airline box takes any character, so any two that can stand in a line do.
 bool isAirline(QStringView s)
 {
-    return s.size() == 2 && std::all_of(s.begin(), s.end(), [](QChar c) { return isLetter(c) || isDigit(c); });
+    return s.size() == 2 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
 }
 bool isClass(QStringView s) { return s.size() == 1 && isLetter(s[0]); }
 bool isRouting(QStringView s) { return s.size() == 2 && isLetter(s[0]) && isLetter(s[1]); }
@@ -73,7 +86,7 @@ struct FieldRule {
 const FieldRule DestRule{"destination", "three letters, e.g. LON", isCode};
 const FieldRule IndicatorRule{"indicator", "one or two of 1, 2, 3, B, T, e.g. 1B", isIndicator};
 const FieldRule DateRule{"date", "two digits and three letters, e.g. 01SEP", isDate};
-const FieldRule AirlineRule{"airline", "two letters or digits, e.g. LH", isAirline};
+const FieldRule AirlineRule{"airline", "two characters without blanks, e.g. LH or U2", isAirline};
 const FieldRule ClassRule{"class", "one letter, e.g. C", isClass};
 const FieldRule RoutingRule{"global routing", "two letters, e.g. EH", isRouting};
 const FieldRule OriginRule{"origin", "three letters, e.g. OSL", isCode};
@@ -81,34 +94,33 @@ const FieldRule SalesRule{"point of sale", "three letters, e.g. OSL", isCode};
 const FieldRule TicketRule{"point of ticketing", "three letters, e.g. CPH", isCode};
 const FieldRule DiscountRule{"discount", "codes of letters and digits separated by *, e.g. CH*ZZ, or ,U", isDiscount};
 
-QString tag(QChar letter) { return QString(FieldMark) + letter; }
-
-// A field after its mark; an empty field is left out, mark and all. The pieces go straight
-// into the line, without a temporary string for each.
-void appendField(QString& out, QChar mark, const QString& value)
+// A field behind its mark; an empty field is left out, mark and all. The pieces go
+// straight into the line, without a temporary string for each.
+void appendField(QString& out, const Mark& mark, const QString& value)
 {
     if (!value.isEmpty())
-        out.append(mark).append(value);
+        out.append(mark.text).append(value);
 }
 
-void appendTagged(QString& out, QChar tagLetter, const QString& value)
+void appendLeg(QString& out, const PricingSegment& leg)
 {
-    if (!value.isEmpty())
-        out.append(FieldMark).append(tagLetter).append(value);
+    if (leg.date.isEmpty())
+        out.append(OpenLegMark.text).append(leg.dest);
+    else
+        out.append(DatedLegMark.text).append(leg.dest).append(leg.date);
+    appendField(out, leg.ind.size() == ShortIndicatorMark.width ? ShortIndicatorMark : IndicatorMark, leg.ind);
+    if (!leg.air.isEmpty() && !leg.cls.isEmpty()) {
+        out.append(CarrierMark.text).append(leg.air).append(leg.cls);
+    } else {
+        appendField(out, AirlineMark, leg.air);
+        appendField(out, ClassMark, leg.cls);
+    }
+    appendField(out, RoutingMark, leg.gr);
 }
 
-void appendLeg(QString& out, const QString& dest, const PricingSegment& leg)
-{
-    out.append(LegMark).append(dest);
-    appendField(out, IndicatorMark, leg.ind);
-    appendField(out, FieldMark, leg.date);
-    appendTagged(out, AirlineTag, leg.air);
-    appendTagged(out, ClassTag, leg.cls);
-    appendTagged(out, RoutingTag, leg.gr);
-}
-
-// Walks the line piece by piece; each piece starts with a mark ('-', '.', '/') and runs
-// to the next one. The discount is cut off first, since it runs to the end of the line.
+// Reads the line field by field: a mark, then as many characters as the mark takes. The
+// content of each field is checked after it has been cut out, so a bad field is named
+// as what it is and never shifts the fields after it.
 class Parser {
 public:
     bool parse(QStringView line)
@@ -116,29 +128,21 @@ public:
         line = line.trimmed();
         if (!line.startsWith(Prefix))
             return fail(QStringLiteral("not a pricing command: it must start with %1").arg(Prefix));
-        line = line.mid(Prefix.size());
-
-        const QString discountTag = tag(DiscountTag);
-        const qsizetype discountAt = line.indexOf(discountTag);
-        if (discountAt >= 0) {
-            if (!take(command.discount, line.mid(discountAt + discountTag.size()), DiscountRule, QString()))
-                return false;
-            line = line.left(discountAt);
-        }
-
-        const qsizetype originEnd = nextMark(line, 0);
-        if (originEnd == 0)
+        m_rest = line.mid(Prefix.size());
+        if (m_rest.isEmpty() || m_rest.startsWith(DatedLegMark.text) || m_rest.startsWith(OpenLegMark.text))
             return fail(QStringLiteral("no origin after %1").arg(Prefix));
-        if (!take(command.origin, line.left(originEnd), OriginRule, QString()))
+        if (!take(command.origin, cut(CodeWidth), OriginRule, QString()))
             return false;
 
-        for (qsizetype at = originEnd; at < line.size();) {
-            const qsizetype end = nextMark(line, at + 1);
-            if (!piece(line[at], line.mid(at + 1, end - at - 1)))
+        while (!m_rest.isEmpty()) {
+            const Reader* reader = readerAt(m_rest);
+            if (!reader)
+                return fail(QStringLiteral("unexpected %1 after %2").arg(quoted(m_rest), m_last));
+            m_rest = m_rest.mid(reader->mark.text.size());
+            if (!(this->*reader->read)(cut(reader->mark.width), reader->mark))
                 return false;
-            at = end;
         }
-        if (m_outbound == 0)
+        if (command.segments.isEmpty())
             return fail(QStringLiteral("no destination"));
         return true;
     }
@@ -147,21 +151,37 @@ public:
     QString error;
 
 private:
-    enum class Phase { Outbound, Return, Options };
+    struct Reader {
+        const Mark& mark;
+        bool (Parser::*read)(QStringView body, const Mark& mark);
+    };
+    static const Reader Readers[];
 
-    static qsizetype nextMark(QStringView line, qsizetype from)
+    // The reader of the field whose mark starts `text`; null when no mark does.
+    static const Reader* readerAt(QStringView text);
+
+    // The next `width` characters, or fewer where the line ends.
+    QStringView cut(int width)
     {
-        for (qsizetype i = from; i < line.size(); ++i) {
-            if (line[i] == LegMark || line[i] == IndicatorMark || line[i] == FieldMark)
-                return i;
-        }
-        return line.size();
+        const QStringView body = width == ToLineEnd ? m_rest : m_rest.left(width);
+        m_rest = m_rest.mid(body.size());
+        return body;
     }
 
+    // Text of the line for a reason, shortened. A field's width or the shortening may cut
+    // a character of two UTF-16 units in half; a half is shown as U+FFFD, so that the
+    // reason stays text that crosses the session link unchanged.
     static QString quoted(QStringView text)
     {
         constexpr qsizetype Shown = 16;
         QString shown = text.left(Shown).toString();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const bool pairs = i + 1 < shown.size() && shown[i].isHighSurrogate() && shown[i + 1].isLowSurrogate();
+            if (pairs)
+                ++i;
+            else if (shown[i].isSurrogate())
+                shown[i] = QChar::ReplacementCharacter;
+        }
         if (text.size() > Shown)
             shown += QStringLiteral("...");
         return u'\'' + shown + u'\'';
@@ -184,6 +204,7 @@ private:
                             .arg(QLatin1String(rule.name), quoted(value), place, QLatin1String(rule.expected)));
         }
         target = value.toString();
+        m_last = QStringLiteral("the %1%2").arg(QLatin1String(rule.name), place);
         return true;
     }
 
@@ -194,67 +215,76 @@ private:
         return take(command.segments.last().*member, value, rule, where());
     }
 
-    bool leg(QStringView dest)
+    bool leg(QStringView body, const Mark& mark)
     {
-        if (m_phase == Phase::Options)
-            return fail(QStringLiteral("destination %1 after the options").arg(quoted(dest)));
-        int& count = m_phase == Phase::Outbound ? m_outbound : m_return;
-        if (count == ColumnCount) {
-            return fail(QStringLiteral("more than %1 %2").arg(ColumnCount).arg(
-                m_phase == Phase::Outbound ? QStringLiteral("destinations") : QStringLiteral("return legs")));
-        }
-        ++count;
+        const QStringView dest = body.left(CodeWidth);
+        if (!m_legsEndedBy.isEmpty())
+            return fail(QStringLiteral("destination %1 after %2").arg(quoted(dest), m_legsEndedBy));
+        if (command.segments.size() == ColumnCount)
+            return fail(QStringLiteral("more than %1 destinations").arg(ColumnCount));
         command.segments.append(ParsedSegment{});
         m_legOpen = true;
-        return legField(&ParsedSegment::dest, dest, DestRule);
+        if (!legField(&ParsedSegment::dest, dest, DestRule))
+            return false;
+        return &mark == &OpenLegMark || legField(&ParsedSegment::date, body.mid(CodeWidth), DateRule);
     }
 
-    bool option(QString& target, QStringView value, const FieldRule& rule)
+    bool indicator(QStringView body, const Mark&) { return legField(&ParsedSegment::ind, body, IndicatorRule); }
+    bool carrier(QStringView body, const Mark&)
     {
-        m_phase = Phase::Options;
+        return legField(&ParsedSegment::air, body.left(2), AirlineRule)
+            && legField(&ParsedSegment::cls, body.mid(2), ClassRule);
+    }
+    bool airline(QStringView body, const Mark&) { return legField(&ParsedSegment::air, body, AirlineRule); }
+    bool bookingClass(QStringView body, const Mark&) { return legField(&ParsedSegment::cls, body, ClassRule); }
+    bool routing(QStringView body, const Mark&) { return legField(&ParsedSegment::gr, body, RoutingRule); }
+
+    // The legs end at the mirror mark or the first option.
+    void endLegs(const Mark& mark)
+    {
+        if (m_legsEndedBy.isEmpty())
+            m_legsEndedBy = mark.text.toString();
         m_legOpen = false;
+    }
+
+    bool mirror(QStringView, const Mark& mark)
+    {
+        if (!m_legsEndedBy.isEmpty())
+            return fail(QStringLiteral("%1 out of place").arg(mark.text));
+        endLegs(mark);
+        command.mirror = true;
+        m_last = mark.text.toString();
+        return true;
+    }
+
+    bool option(QString& target, QStringView value, const FieldRule& rule, const Mark& mark)
+    {
+        endLegs(mark);
         return take(target, value, rule, QString());
     }
+    bool sales(QStringView body, const Mark& mark) { return option(command.sales, body, SalesRule, mark); }
+    bool ticket(QStringView body, const Mark& mark) { return option(command.ticket, body, TicketRule, mark); }
+    bool discount(QStringView body, const Mark& mark) { return option(command.discount, body, DiscountRule, mark); }
 
-    bool piece(QChar mark, QStringView body)
-    {
-        if (mark == LegMark)
-            return leg(body);
-        if (mark == IndicatorMark)
-            return legField(&ParsedSegment::ind, body, IndicatorRule);
-        if (body.isEmpty())
-            return fail(QStringLiteral("empty field after %1").arg(FieldMark));
-        if (isDigit(body[0]))
-            return legField(&ParsedSegment::date, body, DateRule);
-
-        const QChar letter = body[0];
-        const QStringView value = body.mid(1);
-        if (letter == AirlineTag)
-            return legField(&ParsedSegment::air, value, AirlineRule);
-        if (letter == ClassTag)
-            return legField(&ParsedSegment::cls, value, ClassRule);
-        if (letter == RoutingTag)
-            return legField(&ParsedSegment::gr, value, RoutingRule);
-        if (letter == SalesTag)
-            return option(command.sales, value, SalesRule);
-        if (letter == TicketTag)
-            return option(command.ticket, value, TicketRule);
-        if (letter == ReturnTag && value.isEmpty()) {
-            if (m_phase != Phase::Outbound)
-                return fail(QStringLiteral("%1 out of place").arg(tag(ReturnTag)));
-            m_phase = Phase::Return;
-            m_legOpen = false;
-            command.mirror = true;
-            return true;
-        }
-        return fail(QStringLiteral("unknown field %1").arg(quoted(FieldMark + body.toString())));
-    }
-
-    Phase m_phase = Phase::Outbound;
+    QStringView m_rest;
+    QString m_last;          // what was read last, for a reason about what follows it
+    QString m_legsEndedBy;   // the mark after which no leg may follow
     bool m_legOpen = false;
-    int m_outbound = 0;
-    int m_return = 0;
 };
+
+const Parser::Reader Parser::Readers[] = {
+    {DatedLegMark, &Parser::leg},         {OpenLegMark, &Parser::leg},         {ShortIndicatorMark, &Parser::indicator},
+    {IndicatorMark, &Parser::indicator},  {CarrierMark, &Parser::carrier},     {AirlineMark, &Parser::airline},
+    {ClassMark, &Parser::bookingClass},   {RoutingMark, &Parser::routing},     {MirrorMark, &Parser::mirror},
+    {SalesMark, &Parser::sales},          {TicketMark, &Parser::ticket},       {DiscountMark, &Parser::discount},
+};
+
+const Parser::Reader* Parser::readerAt(QStringView text)
+{
+    const auto it = std::find_if(std::begin(Readers), std::end(Readers),
+                                 [&](const Reader& r) { return text.startsWith(r.mark.text); });
+    return it == std::end(Readers) ? nullptr : it;
+}
 
 } // namespace
 
@@ -296,22 +326,13 @@ QString renderCommand(const PricingRequest& request, bool mirror)
     out.reserve(256);
     out.append(Prefix).append(request.origin);
     for (int k = 0; k < legs; ++k)
-        appendLeg(out, request.segments[k].dest, request.segments[k]);
-
-    if (mirror) {
-        out.append(FieldMark).append(ReturnTag);
-        // Back through the same points; each return leg flies as its outbound leg did and
-        // is priced open, so it has no date.
-        for (int k = legs - 1; k >= 0; --k) {
-            const PricingSegment& outbound = request.segments[k];
-            appendLeg(out, k == 0 ? request.origin : request.segments[k - 1].dest,
-                      {{}, {}, {}, outbound.air, outbound.cls, {}});
-        }
-    }
-
-    appendTagged(out, SalesTag, request.sales);
-    appendTagged(out, TicketTag, request.ticket);
-    appendTagged(out, DiscountTag, discountCode(request.discount));
+        appendLeg(out, request.segments[k]);
+    // The host works out the way back from the outbound legs (journey()).
+    if (mirror)
+        out.append(MirrorMark.text);
+    appendField(out, SalesMark, request.sales);
+    appendField(out, TicketMark, request.ticket);
+    appendField(out, DiscountMark, discountCode(request.discount));
     return out;
 }
 
@@ -328,6 +349,32 @@ std::optional<ParsedCommand> parseCommand(const QString& line, QString* error)
     if (error)
         *error = parser.error;
     return std::nullopt;
+}
+
+bool leavesBySurface(const QString& indicator)
+{
+    return indicator.contains(u'2') || indicator.contains(u'3');
+}
+
+QList<JourneyLeg> journey(const ParsedCommand& command)
+{
+    QList<JourneyLeg> legs;
+    QString from = command.origin;
+    for (qsizetype i = 0; i < command.segments.size(); ++i) {
+        const ParsedSegment& segment = command.segments[i];
+        legs.append({from, segment, i > 0 && leavesBySurface(command.segments[i - 1].ind), false});
+        from = segment.dest;
+    }
+    if (command.mirror) {
+        for (qsizetype k = command.segments.size() - 1; k >= 0; --k) {
+            const JourneyLeg outbound = legs[k];
+            legs.append({outbound.segment.dest,
+                         {outbound.from, {}, {}, outbound.segment.air, outbound.segment.cls, {}},
+                         outbound.surface,
+                         true});
+        }
+    }
+    return legs;
 }
 
 } // namespace kvx

@@ -1,6 +1,7 @@
 #pragma once
 // The informative-pricing command line: rendering (used by PricingInput) and parsing
-// (used by kvx-host). docs/command-syntax.md describes the syntax.
+// (used by kvx-host), and the journey a command prices. docs/command-syntax.md describes
+// the syntax.
 #include "toolkit/PricingRequest.h"
 
 #include <QList>
@@ -16,10 +17,19 @@ struct ParsedSegment {
 
 struct ParsedCommand {
     QString origin;
-    QList<ParsedSegment> segments;   // in travel order, the mirrored return legs included
+    QList<ParsedSegment> segments;   // the outbound legs, as sent
     QString sales, ticket, discount;  // discount as a command code (",U", "CH", "CH*ZZ*IN")
-    bool mirror = false;
+    bool mirror = false;              // the way back is asked for too (see journey())
     bool operator==(const ParsedCommand&) const = default;
+};
+
+// One leg of the journey a command prices.
+struct JourneyLeg {
+    QString from;
+    ParsedSegment segment;   // a return leg: the point it reaches, the airline and class of its outbound leg
+    bool surface = false;    // travelled on the ground: priced at nothing
+    bool returning = false;  // a leg of the mirrored way back
+    bool operator==(const JourneyLeg&) const = default;
 };
 
 // The captions of the window's discount list, in its order.
@@ -36,5 +46,12 @@ struct ParsedCommand {
 [[nodiscard]] bool isPricingCommand(const QString& line);
 // Parses a pricing command; on failure returns nullopt and a reason in `error`.
 [[nodiscard]] std::optional<ParsedCommand> parseCommand(const QString& line, QString* error = nullptr);
+
+// True when the leg that leaves a destination with this indicator goes on the ground (2 or 3).
+[[nodiscard]] bool leavesBySurface(const QString& indicator);
+// The legs in travel order: the outbound legs, then for a mirror the way back from the
+// last destination through the same points, each return leg travelled as its outbound
+// leg was (on the ground, or with its airline and class, undated).
+[[nodiscard]] QList<JourneyLeg> journey(const ParsedCommand& command);
 
 } // namespace kvx

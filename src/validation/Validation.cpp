@@ -110,15 +110,22 @@ void Validation::CheckDateForErr()
                 continue;
             if (k == 0)
                 raiseFault(err::Date, err::DateMissingText);
-            if (!g.txtDest[k]->text().isEmpty())
+            if (!g.txtDest[k]->text().isEmpty() && !g.isSurfaceLeg(k))
                 raiseFault(err::Date, err::DatePerSegmentText);
         }
-        requireLength(g.txtDate, layout::DateLength, err::Date, err::DateFormatText);
+        // A date whose destination is empty is not sent, so it is not examined either.
+        const auto sent = [this](int k) { return !g.txtDest[k]->text().isEmpty(); };
         raiseAtFirst(
             g.txtDate,
-            [](const QString& text, int) {
+            [sent](const QString& text, int k) {
+                return sent(k) && !text.isEmpty() && text.size() != layout::DateLength;
+            },
+            err::Date, err::DateFormatText, AppInfo::exeName());
+        raiseAtFirst(
+            g.txtDate,
+            [sent](const QString& text, int k) {
                 const QStringView day = QStringView(text).left(2);
-                return !std::all_of(day.begin(), day.end(), isDigit);
+                return sent(k) && !std::all_of(day.begin(), day.end(), isDigit);
             },
             err::Date, err::DateDigitsText, err::DateFormatSource);
         raiseAtFirst(
@@ -134,7 +141,13 @@ void Validation::CheckDateForErr()
 void Validation::CheckDestForErr()
 {
     guarded([this] {
-        for (int k = 1; k < layout::LastColumn; ++k) {
+        // The origin is a point like the destinations, and an empty one is no code either.
+        if (g.txtOrigin->text().size() != layout::CodeLength) {
+            g.txtOrigin->setFocus();
+            g.txtOrigin->selectAll();
+            raiseFault(err::CityCode, err::CityCodeText);
+        }
+        for (int k = 0; k < layout::LastColumn; ++k) {
             if (g.txtDest[k]->text().isEmpty() && !g.txtDest[k + 1]->text().isEmpty())
                 raiseFault(err::DestinationGap, err::DestinationGapText);
         }

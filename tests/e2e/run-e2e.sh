@@ -37,7 +37,7 @@ kvx_private_folders
 trap cleanup EXIT
 log="$KVX_TMP/host-log.jsonl"
 kvx_start_host "$log"
-expected='FQIOSL-LON/01SEP/ALH/CC/SOSL'
+expected='FQIOSL-LON01SEP+LHC/SOSL'
 
 # --- First start: empty settings, so the point of sale comes from the office profile.
 "$KVX_BIN/kvx" &

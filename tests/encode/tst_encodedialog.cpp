@@ -292,81 +292,77 @@ private Q_SLOTS:
         QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("OSL"));
     }
 
-    void cancelFocusesTheFirstIncompletePoint_data()
+    // Cancel, Esc, the window frame and a dialog that cannot start all write nothing: the
+    // box keeps its text, the chain and the options stay as they were, and the focus goes
+    // back to the box the agent left for Encode.
+    void leavingWithoutOkWritesNothing_data()
     {
         QTest::addColumn<QStringList>("keys");   // typed from the origin before Encode
-        QTest::addColumn<QString>("from");   // the box left for the Encode button
-        QTest::addColumn<QString>("focus");  // where Cancel puts the caret
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("origin incomplete") << QStringList{"os"} << "txtOrigin" << "txtOrigin" << false;
-        QTest::newRow("destination incomplete, by Esc") << QStringList{"osl", "lon", "fr"} << "txtDest(1)" << "txtDest(1)" << true;
-        QTest::newRow("from the point of sale") << QStringList{"osl", "lon"} << "txtSales" << "txtDest(1)" << false;
+        QTest::addColumn<QString>("from");       // the box left for the Encode button
+        QTest::addColumn<QString>("leave");      // cancel, escape, frame, no session
+        QTest::newRow("Cancel from an incomplete origin") << QStringList{"os"} << "txtOrigin" << "cancel";
+        QTest::newRow("Esc from an incomplete destination")
+            << QStringList{"osl", "lon", "fr"} << "txtDest(1)" << "escape";
+        QTest::newRow("Cancel from a complete destination") << QStringList{"osl", "lon"} << "txtDest(0)" << "cancel";
+        QTest::newRow("Esc from a filled point of sale") << QStringList{"osl", "lon"} << "txtSales" << "escape";
+        QTest::newRow("the frame from a destination") << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "frame";
+        QTest::newRow("no session, from a destination") << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "no session";
     }
-    void cancelFocusesTheFirstIncompletePoint()
+    void leavingWithoutOkWritesNothing()
     {
         QFETCH(QStringList, keys);
         QFETCH(QString, from);
-        QFETCH(bool, escape);
+        QFETCH(QString, leave);
         FormFixture fx;
         QVERIFY(fx.load());
         fill(fx, keys);
+        QVERIFY(fx.fill(QStringLiteral("txtTicket=CPH")));
         auto* box = fx->findChild<TextBox*>(from);
         QVERIFY(box);
         box->setFocus();
         QVERIFY(!box->text().isEmpty());
         fx->strEncode = QStringLiteral("XXX");
-        WhileOpen open([escape](frmEncDec& dialog) {
+        const QStringList before = test::boxStates(fx.form());
+        const PricingRequest request = fx.request();
+        if (leave == QLatin1String("no session"))
+            fx.host.stop();
+        WhileOpen open([leave](frmEncDec& dialog) {
             type(QStringLiteral("oslo"));
-            escape ? press(Qt::Key_Escape) : QTest::mouseClick(dialog.CmdCancel, Qt::LeftButton);
+            if (leave == QLatin1String("escape"))
+                press(Qt::Key_Escape);
+            else if (leave == QLatin1String("cancel"))
+                QTest::mouseClick(dialog.CmdCancel, Qt::LeftButton);
+            else
+                dialog.close();
             QVERIFY(!dialog.isVisible());
         });
         QVERIFY(pressEncode(fx));
-        QVERIFY(open.ran());
-        QCOMPARE(fx->strEncode, QString());
-        QVERIFY(box->text().isEmpty());
-        QTEST(fx.focusedName(), "focus");
+        QCOMPARE(open.ran(), leave != QLatin1String("no session"));
+        QCOMPARE(test::boxStates(fx.form()), before);
+        QCOMPARE(fx.request(), request);
+        QCOMPARE(fx.focusedName(), from);
+        if (leave == QLatin1String("no session")) {
+            QCOMPARE(fx.desktop.boxes.size(), 1);
+            QCOMPARE(fx.desktop.boxes[0].text, err::NoSessionText);
+            // The cause in small print, as at start-up.
+            QVERIFY2(fx.desktop.boxes[0].detail.contains(QStringLiteral("pellam.sock")),
+                     qPrintable(fx.desktop.boxes[0].detail));
+        }
     }
 
-    void closingByTheFrameWritesThePreviousCode()
+    // A choice shows the start of its line, where the code to be transferred stands.
+    void aChoiceShowsItsCode()
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx.type("osl");
-        WhileOpen first([](frmEncDec& dialog) {
+        WhileOpen open([](frmEncDec& dialog) {
             QVERIFY(lookUpAndChoose(dialog, QStringLiteral("oslo"), QStringLiteral("OSL")));
-            press(Qt::Key_Return);
+            QCOMPARE(dialog.encCity->cursorPosition(), 0);
+            QVERIFY(dialog.encCity->text().startsWith(QStringLiteral("OSL")));
+            dialog.CmdCancel->click();
         });
         QVERIFY(pressEncode(fx));
-        QVERIFY(first.ran());
-        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("OSL"));
-        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
-
-        WhileOpen second([](frmEncDec& dialog) {
-            type(QStringLiteral("trondheim"));
-            dialog.close();
-        });
-        QVERIFY(pressEncode(fx));
-        QVERIFY(second.ran());
-        QCOMPARE(fx->strEncode, QStringLiteral("OSL"));
-        QCOMPARE(fx->txtDest[1]->text(), QStringLiteral("OSL"));
-    }
-
-    void noSessionShowsTheMessageThenWritesThePreviousCode()
-    {
-        FormFixture fx;
-        QVERIFY(fx.load());
-        fx.type("osl");
-        fx->strEncode = QStringLiteral("LON");
-        fx.host.stop();
-        bool dialogShown = true;
-        fx.desktop.onBox = [&] { dialogShown = QApplication::activeModalWidget() != nullptr; };
-        QVERIFY(pressEncode(fx));
-        QCOMPARE(fx.desktop.boxes.size(), 1);
-        QVERIFY(!dialogShown);
-        QCOMPARE(fx.desktop.boxes[0].text, err::NoSessionText);
-        QVERIFY2(fx.desktop.boxes[0].detail.contains(QStringLiteral("0x80040063")), qPrintable(fx.desktop.boxes[0].detail));
-        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("LON"));
-        QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
+        QVERIFY(open.ran());
     }
 
     // Before any code box has lost the focus, the code goes to the origin.

@@ -134,10 +134,10 @@ private Q_SLOTS:
         QTest::newRow("last of three missing") << 3 << QStringList{} << QStringList{"01sep", "02sep"} << "WWYW" << false;
         QTest::newRow("a short date in the middle") << 3 << QStringList{} << QStringList{"01sep", "02s", "03sep"}
                                                     << "WYWW" << true;
-        // A surface leg's grey date still wants a date once the pass comes by.
-        QTest::newRow("surface leg, grey date") << 3 << QStringList{"2"} << QStringList{"01sep"} << "WYYW" << false;
+        // A surface leg has no date: its box stays grey and never decides OK.
+        QTest::newRow("surface leg, grey date") << 3 << QStringList{"2"} << QStringList{"01sep"} << "WGYW" << false;
         QTest::newRow("surface leg, later date") << 3 << QStringList{"2"} << QStringList{"01sep", "", "03sep"}
-                                                 << "WYWW" << true;
+                                                 << "WGWW" << true;
     }
     void dateRowColoursAndOk()
     {

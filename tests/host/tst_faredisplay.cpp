@@ -84,6 +84,28 @@ private Q_SLOTS:
         QCOMPARE(display.contains(QLatin1String("BBB CCC SURFACE")), total < 499.11);
     }
 
+    // The way back of a surface leg is travelled on the ground too: shown as SURFACE,
+    // without a fare or a departure tax. The legs flown back carry the outbound airline
+    // and class, without a date.
+    void mirroredSurfaceLegIsShownAsSurface()
+    {
+        ParsedCommand command = twoLegs();
+        command.segments[0].ind = "2";
+        command.mirror = true;
+        const QString expected =
+            "INFORMATIVE PRICING - FARES IN NUC\n"
+            "MIRROR RETURN\n"
+            "NO FRM TO  DATE  AIR CL    KM      FARE  AT DESTINATION\n"
+            " 1 AAA BBB 01SEP LH  Y   1112    147.32  SURFACE\n"
+            " 2 BBB CCC SURFACE       1112        --\n"
+            " 3 CCC BBB SURFACE       1112        --\n"
+            " 4 BBB AAA       LH  Y   1112    147.32\n"
+            "FARE                       NUC   294.64\n"
+            "TAXES 2 X 12.00 + 7.5 PCT  NUC    46.10\n"
+            "TOTAL                      NUC   340.74";
+        QCOMPARE(renderFareDisplay(command, equator()), expected);
+    }
+
     // The indicator of the last destination has no leg after it to take off the fare.
     void indicatorOfLastDestinationChangesNothing()
     {
@@ -182,7 +204,7 @@ private Q_SLOTS:
         command.mirror = true;
         command.discount = QString(100, 'Q') + "*CH";
         const QStringList lines = renderFareDisplay(command, equator()).split('\n');
-        QCOMPARE(lines.size(), 3 + 11 + 5);
+        QCOMPARE(lines.size(), 3 + 2 * 11 + 5);
         for (const QString& line : lines)
             QVERIFY2(line.size() <= 64, qPrintable(line));
     }

@@ -53,7 +53,7 @@ QString command(int client, int request)
     static const char* const Months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG"};
     const QString origin = origins().value(client);
     const QString date = QStringLiteral("%1%2").arg(request % 28 + 1, 2, 10, QLatin1Char('0')).arg(Months[request / 28]);
-    return QStringLiteral("FQI%1-LON/%2/ALH/CC").arg(origin, date);
+    return QStringLiteral("FQI%1-LON%2+LHC").arg(origin, date);
 }
 
 // The commands and the answers they must get, worked out before the clients start: the

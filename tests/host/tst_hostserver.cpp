@@ -152,18 +152,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("fields");
         QTest::newRow("one leg with options")
-            << "FQIOSL-LON/01SEP/ALH/CC/SOSL/TCPH/DCH"
+            << "FQIOSL-LON01SEP+LHC/SOSL/TCPH/DCH"
             << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"","date":"01SEP","air":"LH","class":"C","gr":""}],)"
                           R"("sales":"OSL","ticket":"CPH","discount":"CH","mirror":false})");
         QTest::newRow("indicators, routing and a Korvales discount")
-            << "FQIOSL-LON.1B/01SEP/ASK-PAR.2/04SEP/GEH/D,U"
+            << "FQIOSL-LON01SEP:1B/ASK-PAR04SEP.2/GEH/D,U"
             << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"1B","date":"01SEP","air":"SK","class":"","gr":""},)"
                           R"({"dest":"PAR","ind":"2","date":"04SEP","air":"","class":"","gr":"EH"}],)"
                           R"("sales":"","ticket":"","discount":",U","mirror":false})");
         QTest::newRow("mirror return")
-            << "FQIOSL-LON/01SEP/ALH/CC/R-OSL/ALH/CC"
+            << "FQIOSL-LON01SEP+LHC/R"
             << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"","date":"01SEP","air":"LH","class":"C","gr":""},)"
-                          R"({"dest":"OSL","ind":"","date":"","air":"LH","class":"C","gr":""}],)"
+                          R"({"dest":"OSL","ind":"","date":"","air":"LH","class":"C","gr":"","surface":false}],)"
+                          R"("sales":"","ticket":"","discount":"","mirror":true})");
+        QTest::newRow("mirrored surface leg")
+            << "FQIOSL-LON01SEP.2/ASK-PAR04SEP/R"
+            << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"2","date":"01SEP","air":"SK","class":"","gr":""},)"
+                          R"({"dest":"PAR","ind":"","date":"04SEP","air":"","class":"","gr":""},)"
+                          R"({"dest":"LON","ind":"","date":"","air":"","class":"","gr":"","surface":true},)"
+                          R"({"dest":"OSL","ind":"","date":"","air":"SK","class":"","gr":"","surface":false}],)"
                           R"("sales":"","ticket":"","discount":"","mirror":true})");
     }
     void pricingCommandIsAnsweredAndLogged()
@@ -185,7 +192,7 @@ private Q_SLOTS:
     void brokenPricingCommandGetsItsReason()
     {
         test::HostFixture host;
-        const QString command = QStringLiteral("FQIOSL-LON/1SEP");
+        const QString command = QStringLiteral("FQIOSL-LON1SEP");
         QString reason;
         QVERIFY(!parseCommand(command, &reason));
         QCOMPARE(HostSession::Create()->SendCommand(command), "INVALID FORMAT - " + reason);
@@ -352,7 +359,7 @@ private Q_SLOTS:
         QStringList commands;
         QByteArray frames;
         for (int n = 0; n < Count; ++n) {
-            commands.append(QStringLiteral("FQIOSL-LON/%1SEP/ALH/CC").arg(n % 28 + 1, 2, 10, QLatin1Char('0')));
+            commands.append(QStringLiteral("FQIOSL-LON%1SEP+LHC").arg(n % 28 + 1, 2, 10, QLatin1Char('0')));
             frames += *encodeFrame(commands.last());
         }
         const auto logged = [&host] {

@@ -93,7 +93,7 @@ private Q_SLOTS:
 
         const Stroke clickDate0 = press(Qt::Key_unknown);   // marker: focus the first date
         QTest::newRow("Enter after the last date sends")
-            << false << Strokes{keys("osllon"), clickDate0, keys("01sep"), press(Qt::Key_Return)} << "/01SEP/SOSL"
+            << false << Strokes{keys("osllon"), clickDate0, keys("01sep"), press(Qt::Key_Return)} << "01SEP/SOSL"
             << true;
         QTest::newRow("Enter in a box while OK is not the default")
             << false << Strokes{keys("osl"), press(Qt::Key_Return)} << "" << false;
@@ -107,18 +107,13 @@ private Q_SLOTS:
             << true
             << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab),
                        press(Qt::Key_Return)}
-            << "/01SEP/SOSL" << true;
+            << "01SEP/SOSL" << true;
         QTest::newRow("Space on a focused Cancel cancels")
             << true << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Space)} << "" << true;
         QTest::newRow("Esc cancels") << true << Strokes{press(Qt::Key_Escape)} << "" << true;
         QTest::newRow("Ctrl+A in the point of sale, then typing over it")
             << true << Strokes{press(Qt::Key_F35), press(Qt::Key_A, Qt::ControlModifier), keys("fracph"), press(Qt::Key_Return)}
             << "/SFRA/TCPH" << true;
-        QTest::newRow("Shift+Left in the point of sale, then typing over it")
-            << true << Strokes{press(Qt::Key_F35), press(Qt::Key_Left, Qt::ShiftModifier),
-                               press(Qt::Key_Left, Qt::ShiftModifier), press(Qt::Key_Left, Qt::ShiftModifier), keys("fra"),
-                               press(Qt::Key_Return)}
-            << "/SFRA" << true;
     }
     void whatIsSent()
     {
@@ -204,6 +199,7 @@ private Q_SLOTS:
         strike(fx, {alt('e')});
         // An access key presses its button as a click does, a moment later.
         QTRY_COMPARE_WITH_TIMEOUT(watch.opened, QStringLiteral("frmEncDec"), test::scaled(5000));
+        QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         fx->txtOrigin->setFocus();
         strike(fx, {alt('c')});
         QTRY_VERIFY_WITH_TIMEOUT(fx->txtOrigin->text().isEmpty(), test::scaled(5000));

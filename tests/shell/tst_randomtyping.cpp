@@ -26,7 +26,9 @@ quint32 seedForRun()
 constexpr int Sequences = 6;
 constexpr int StepsPerSequence = 450;
 
-const QString Characters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+// Indicator characters come more often, so that legs turn surface and back, before and
+// after their destinations and dates.
+const QString Characters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789123bt23");
 
 struct Move {
     Qt::Key key;
@@ -37,6 +39,19 @@ const Move Moves[] = {
     {Qt::Key_Down, "Down"},       {Qt::Key_Home, "Home"},            {Qt::Key_Tab, "Tab"},
     {Qt::Key_Backspace, "Bksp"},  {Qt::Key_Delete, "Del"},           {Qt::Key_Return, "Enter"},
 };
+
+// A surface leg stays closed, whatever order its indicator, destination and date came in.
+QString openSurfaceLeg(frmKVX& form)
+{
+    for (int k = 1; k < ColumnCount; ++k) {
+        if (!form.isSurfaceLeg(k) || !form.txtInd[k - 1]->isEnabled() || !form.destComplete(k))
+            continue;
+        for (TextBox* box : {form.txtDate[k], form.txtAir[k], form.txtClass[k]})
+            if (box->isEnabled())
+                return box->objectName();
+    }
+    return {};
+}
 
 // Runs OK's checks without leaving a trace: a check that fails focuses the offending box,
 // so the focus goes back where the typing left it.
@@ -135,6 +150,9 @@ private Q_SLOTS:
 
                 QVERIFY2(!form.isUnloaded(), qPrintable(where() + ": the window closed after " + trail.join(' ')));
                 QVERIFY2(form.chkRedisplay->isChecked(), qPrintable(where() + ": Keep Image lost"));
+                const QString open = openSurfaceLeg(form);
+                QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("%1: %2 is open on a surface leg\nkeys:  %3")
+                                                        .arg(where(), open, trail.join(' '))));
                 if (!passesChecks(form))
                     continue;
                 ++compared;

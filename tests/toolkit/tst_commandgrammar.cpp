@@ -7,8 +7,11 @@
 using namespace kvx;
 
 Q_DECLARE_METATYPE(kvx::PricingRequest)
+Q_DECLARE_METATYPE(kvx::ParsedCommand)
 
 namespace {
+
+constexpr int Limit = 162;   // the longest line the window sends
 
 PricingSegment leg(const QString& dest, const QString& ind = {}, const QString& date = {}, const QString& air = {},
                    const QString& cls = {}, const QString& gr = {})
@@ -24,6 +27,31 @@ PricingRequest request(const QString& origin, std::initializer_list<PricingSegme
     return r;
 }
 
+// Eleven legs from OSL, each with a date, an airline and a class; `indicator` and
+// `routing` go on every leg when given.
+PricingRequest elevenLegs(const QString& indicator = {}, const QString& routing = {})
+{
+    static const char* const Legs[ColumnCount][4] = {
+        {"LON", "01SEP", "BA", "C"}, {"FRA", "03SEP", "LH", "C"}, {"PAR", "05SEP", "AF", "Y"}, {"AMS", "07SEP", "KL", "Y"},
+        {"BRU", "09SEP", "SN", "M"}, {"MAD", "11SEP", "IB", "M"}, {"LIS", "13SEP", "TP", "Y"}, {"ROM", "15SEP", "AZ", "C"},
+        {"ATH", "17SEP", "A3", "Y"}, {"IST", "19SEP", "TK", "C"}, {"CAI", "21SEP", "MS", "Y"},
+    };
+    PricingRequest r{"OSL", {}, "OSL", "CPH", {}};
+    for (int k = 0; k < ColumnCount; ++k)
+        r.segments[k] = leg(Legs[k][0], indicator, Legs[k][1], Legs[k][2], Legs[k][3], routing);
+    return r;
+}
+
+// Five destinations with every field of the window filled.
+PricingRequest fiveFullLegs()
+{
+    return request("OSL",
+                   {leg("LON", "1", "01SEP", "BA", "C", "EH"), leg("FRA", "1B", "03SEP", "LH", "C", "EH"),
+                    leg("PAR", "1", "05SEP", "AF", "Y", "EH"), leg("AMS", "1", "07SEP", "KL", "Y", "EH"),
+                    leg("BRU", "1", "09SEP", "SN", "M", "EH")},
+                   "OSL", "CPH", "CH*IN");
+}
+
 // The discount list of the window and the code each caption stands for in a command.
 const QList<std::pair<QString, QString>> DiscountCaptions = {
     {"(none)", ""},
@@ -36,6 +64,8 @@ const QList<std::pair<QString, QString>> DiscountCaptions = {
     {"UP - Korvales incl public", ",UP"},
 };
 
+// Requests as the window can hold them: any field of a leg may be empty, and an airline may
+// be any two characters the airline box takes, marks of the line included.
 class Generator {
 public:
     explicit Generator(quint32 seed) : m_random(seed) {}
@@ -50,7 +80,7 @@ public:
             s.dest = code();
             s.ind = maybe([&] { return QString(pick(u"123BT")) + (chance() ? QString(pick(u"123BT")) : QString()); });
             s.date = maybe([&] { return QString(pick(Digits)) + pick(Digits) + letters(3); });
-            s.air = maybe([&] { return QString(pick(Alnum)) + pick(Alnum); });
+            s.air = maybe([&] { return QString(pick(AirlineCharacters)) + pick(AirlineCharacters); });
             s.cls = maybe([&] { return letters(1); });
             s.gr = maybe([&] { return letters(2); });
         }
@@ -76,7 +106,7 @@ public:
 private:
     static constexpr QStringView Letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     static constexpr QStringView Digits = u"0123456789";
-    static constexpr QStringView Alnum = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr QStringView AirlineCharacters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=.:+/*,#\u00C6\u00D8";
 
     int bounded(int low, qsizetype high) { return m_random.bounded(low, int(high)); }
     QChar pick(QStringView from) { return from[bounded(0, from.size())]; }
@@ -101,14 +131,9 @@ ParsedCommand expectedCommand(const PricingRequest& r, bool mirror)
         if (r.discount == caption)
             c.discount = code;
     }
-    int legs = 0;
-    for (; legs < ColumnCount && !r.segments[legs].dest.isEmpty(); ++legs) {
-        const PricingSegment& s = r.segments[legs];
+    for (int k = 0; k < ColumnCount && !r.segments[k].dest.isEmpty(); ++k) {
+        const PricingSegment& s = r.segments[k];
         c.segments.append({s.dest, s.ind, s.date, s.air, s.cls, s.gr});
-    }
-    if (mirror) {
-        for (int k = legs - 1; k >= 0; --k)
-            c.segments.append({k == 0 ? r.origin : r.segments[k - 1].dest, {}, {}, r.segments[k].air, r.segments[k].cls, {}});
     }
     return c;
 }
@@ -128,40 +153,59 @@ private Q_SLOTS:
         const PricingRequest three = request("OSL",
             {leg("LON", "1", "01SEP", "LH", "C"), leg("FRA", "1B", "03SEP", "LH", "C"), leg("PAR", {}, "05SEP", "AF", "Y")},
             "OSL");
+        const PricingRequest surface = request("OSL", {leg("LON", "2", "01SEP", "SK"), leg("PAR", {}, "04SEP")});
 
         QTest::newRow("empty request") << PricingRequest{} << false << "FQI";
-        QTest::newRow("one segment") << request("OSL", {leg("LON", {}, "01SEP", "LH", "C")}) << false
-                                     << "FQIOSL-LON/01SEP/ALH/CC";
-        QTest::newRow("only a destination") << request("OSL", {leg("LON")}) << false << "FQIOSL-LON";
-        QTest::newRow("three segments with indicators")
-            << three << false << "FQIOSL-LON.1/01SEP/ALH/CC-FRA.1B/03SEP/ALH/CC-PAR/05SEP/AAF/CY/SOSL";
-        QTest::newRow("surface leg") << request("OSL", {leg("LON", "2", "01SEP", "SK"), leg("PAR", {}, "04SEP")}) << false
-                                     << "FQIOSL-LON.2/01SEP/ASK-PAR/04SEP";
+        QTest::newRow("one leg") << request("OSL", {leg("LON", {}, "01SEP", "LH", "C")}) << false << "FQIOSL-LON01SEP+LHC";
+        QTest::newRow("only a destination") << request("OSL", {leg("LON")}) << false << "FQIOSL=LON";
+        QTest::newRow("three legs with indicators")
+            << three << false << "FQIOSL-LON01SEP.1+LHC-FRA03SEP:1B+LHC-PAR05SEP+AFY/SOSL";
+        QTest::newRow("surface leg") << surface << false << "FQIOSL-LON01SEP.2/ASK-PAR04SEP";
+        QTest::newRow("mirrored surface leg") << surface << true << "FQIOSL-LON01SEP.2/ASK-PAR04SEP/R";
         QTest::newRow("global routing") << request("OSL", {leg("TYO", {}, "01SEP", "SK", "C", "PO")}) << false
-                                        << "FQIOSL-TYO/01SEP/ASK/CC/GPO";
-        QTest::newRow("options") << request("OSL", {leg("LON", {}, "01SEP")}, "FRA", "CPH", "CH*ZZ*IN") << false
-                                 << "FQIOSL-LON/01SEP/SFRA/TCPH/DCH*ZZ*IN";
-        QTest::newRow("fare option ,U") << request("OSL", {leg("LON")}, {}, {}, ",U") << false << "FQIOSL-LON/D,U";
-        QTest::newRow("fare option ,UP") << request("OSL", {leg("LON")}, {}, {}, ",UP") << false << "FQIOSL-LON/D,UP";
+                                        << "FQIOSL-TYO01SEP+SKC/GPO";
+        QTest::newRow("lone class") << request("OSL", {leg("LON", {}, "01SEP", {}, "Y")}) << false << "FQIOSL-LON01SEP/CY";
+        QTest::newRow("lone class, no date") << request("OSL", {leg("LON", {}, {}, {}, "Y")}) << false << "FQIOSL=LON/CY";
+        QTest::newRow("airline U2") << request("OSL", {leg("LGW", {}, "01SEP", "U2")}) << false << "FQIOSL-LGW01SEP/AU2";
+        QTest::newRow("airline U2 and class") << request("OSL", {leg("LGW", {}, "01SEP", "U2", "Y")}) << false
+                                              << "FQIOSL-LGW01SEP+U2Y";
+        QTest::newRow("airline of marks") << request("OSL", {leg("LON", {}, "01SEP", "/D", "C"), leg("PAR", {}, {}, "-=")})
+                                          << false << "FQIOSL-LON01SEP+/DC=PAR/A-=";
+        QTest::newRow("empty fields between filled ones")
+            << request("OSL", {leg("LON", "1", {}, "LH", {}, "EH"), leg("FRA", {}, "03SEP", {}, "C")}) << false
+            << "FQIOSL=LON.1/ALH/GEH-FRA03SEP/CC";
+        QTest::newRow("options and a discount list")
+            << request("OSL", {leg("LON", {}, "01SEP")}, "FRA", "CPH", "CH*ZZ*IN") << false
+            << "FQIOSL-LON01SEP/SFRA/TCPH/DCH*ZZ*IN";
+        QTest::newRow("fare option ,U") << request("OSL", {leg("LON")}, {}, {}, ",U") << false << "FQIOSL=LON/D,U";
+        QTest::newRow("fare option ,UP") << request("OSL", {leg("LON")}, {}, {}, ",UP") << false << "FQIOSL=LON/D,UP";
         QTest::newRow("typed text that is no caption") << request("OSL", {leg("LON")}, {}, {}, "CH - CHILD") << false
-                                                       << "FQIOSL-LON/DCH - CHILD";
+                                                       << "FQIOSL=LON/DCH - CHILD";
         QTest::newRow("itinerary ends at the first empty destination")
             << request("OSL", {leg("LON", {}, "01SEP"), leg({}, "1", "02SEP", "LH"), leg("PAR", {}, "03SEP")}) << false
-            << "FQIOSL-LON/01SEP";
-        QTest::newRow("mirror of one segment") << request("OSL", {leg("LON", {}, "01SEP", "LH", "C")}) << true
-                                               << "FQIOSL-LON/01SEP/ALH/CC/R-OSL/ALH/CC";
-        QTest::newRow("mirror of three segments")
+            << "FQIOSL-LON01SEP";
+        QTest::newRow("mirror of three legs")
             << request("OSL", {leg("LON", "1", "01SEP", "SK", "M", "EH"), leg("FRA", {}, "03SEP", "LH", "C"),
                                leg("PAR", {}, "05SEP", "AF", "Y")},
-                       "OSL", {}, "CH")
-            << true
-            << "FQIOSL-LON.1/01SEP/ASK/CM/GEH-FRA/03SEP/ALH/CC-PAR/05SEP/AAF/CY/R-FRA/AAF/CY-LON/ALH/CC-OSL/ASK/CM/SOSL/DCH";
+                       "OSL", {}, "CH - Child")
+            << true << "FQIOSL-LON01SEP.1+SKM/GEH-FRA03SEP+LHC-PAR05SEP+AFY/R/SOSL/DCH";
         QTest::newRow("mirror without destinations") << request("OSL", {}) << true << "FQIOSL/R";
+        QTest::newRow("eleven full legs, at or under 162")
+            << elevenLegs() << false
+            << "FQIOSL-LON01SEP+BAC-FRA03SEP+LHC-PAR05SEP+AFY-AMS07SEP+KLY-BRU09SEP+SNM-MAD11SEP+IBM"
+               "-LIS13SEP+TPY-ROM15SEP+AZC-ATH17SEP+A3Y-IST19SEP+TKC-CAI21SEP+MSY/SOSL/TCPH";
+        PricingRequest everything = elevenLegs("1B", "EH");
+        everything.discount = "CH*IN";
+        QTest::newRow("eleven legs with every option, over 162")
+            << everything << false
+            << "FQIOSL-LON01SEP:1B+BAC/GEH-FRA03SEP:1B+LHC/GEH-PAR05SEP:1B+AFY/GEH-AMS07SEP:1B+KLY/GEH"
+               "-BRU09SEP:1B+SNM/GEH-MAD11SEP:1B+IBM/GEH-LIS13SEP:1B+TPY/GEH-ROM15SEP:1B+AZC/GEH"
+               "-ATH17SEP:1B+A3Y/GEH-IST19SEP:1B+TKC/GEH-CAI21SEP:1B+MSY/GEH/SOSL/TCPH/DCH*IN";
 
         for (const auto& [caption, code] : DiscountCaptions) {
             QTest::addRow("caption %s", qPrintable(caption))
                 << request("OSL", {leg("LON")}, {}, {}, caption) << false
-                << (code.isEmpty() ? QStringLiteral("FQIOSL-LON") : "FQIOSL-LON/D" + code);
+                << (code.isEmpty() ? QStringLiteral("FQIOSL=LON") : "FQIOSL=LON/D" + code);
         }
     }
     void render()
@@ -172,10 +216,39 @@ private Q_SLOTS:
         QCOMPARE(renderCommand(request, mirror), expected);
     }
 
+    // A full leg takes 13 characters, so eleven of them fit with a point of sale and one
+    // of ticketing, while the limit still stops a request with everything on every leg.
+    void lengthAgainstTheLimit_data()
+    {
+        QTest::addColumn<PricingRequest>("request");
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<int>("length");
+
+        PricingRequest eleven = elevenLegs();
+        QTest::newRow("eleven legs, point of sale and ticketing") << eleven << false << Limit - 3;
+        eleven.segments[2].ind = "1B";
+        QTest::newRow("the same and an indicator") << eleven << false << Limit;
+        eleven.segments[2].ind.clear();
+        eleven.discount = "CH - Child";
+        QTest::newRow("the same and a discount") << eleven << false << Limit + 1;
+        QTest::newRow("eleven legs with indicator and global routing") << elevenLegs("1", "EH") << false << 225;
+        QTest::newRow("mirror of five legs with every field and CH*IN") << fiveFullLegs() << true << 121;
+    }
+    void lengthAgainstTheLimit()
+    {
+        QFETCH(PricingRequest, request);
+        QFETCH(bool, mirror);
+        QFETCH(int, length);
+        const QString line = renderCommand(request, mirror);
+        QCOMPARE(line.size(), length);
+        QString error;
+        QVERIFY2(parseCommand(line, &error), qPrintable(error));
+    }
+
     void renderedRequestsParseBack()
     {
         Generator generate(20240901);
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             const PricingRequest r = generate.request();
             const bool mirror = generate.chance();
             const QString line = renderCommand(r, mirror);
@@ -187,13 +260,112 @@ private Q_SLOTS:
         }
     }
 
+    // Each field is read by its place: one holding marks of the line is read, and refused,
+    // as itself, and the fields after it stay where they are.
+    void fieldsAreReadByTheirPlace_data()
+    {
+        QTest::addColumn<PricingRequest>("request");
+        QTest::addColumn<QString>("reason");   // empty: the request parses back
+
+        const PricingRequest base = request("OSL",
+            {leg("LON", "1", "01SEP", "LH", "C", "EH"), leg("FRA", {}, "03SEP", "SK"), leg("PAR", "2", {}, {}, "Y")},
+            "OSL", "CPH", "CH");
+        const auto with = [&](auto change) {
+            PricingRequest r = base;
+            change(r);
+            return r;
+        };
+        QTest::newRow("origin") << with([](auto& r) { r.origin = "+/-"; }) << "bad origin '+/-' (";
+        QTest::newRow("destination") << with([](auto& r) { r.segments[1].dest = "-+/"; })
+                                     << "bad destination '-+/' in segment 2";
+        QTest::newRow("date") << with([](auto& r) { r.segments[1].date = "/R/SO"; }) << "bad date '/R/SO' in segment 2";
+        QTest::newRow("indicator") << with([](auto& r) { r.segments[0].ind = ":"; }) << "bad indicator ':' in segment 1";
+        QTest::newRow("two-character indicator")
+            << with([](auto& r) { r.segments[0].ind = "+/"; }) << "bad indicator '+/' in segment 1";
+        QTest::newRow("class beside an airline") << with([](auto& r) { r.segments[0].cls = "-"; })
+                                                 << "bad class '-' in segment 1";
+        QTest::newRow("lone class") << with([](auto& r) { r.segments[2].cls = "/"; }) << "bad class '/' in segment 3";
+        QTest::newRow("global routing") << with([](auto& r) { r.segments[0].gr = "/D"; })
+                                        << "bad global routing '/D' in segment 1";
+        QTest::newRow("point of sale") << with([](auto& r) { r.sales = "-LO"; }) << "bad point of sale '-LO' (";
+        QTest::newRow("point of ticketing") << with([](auto& r) { r.ticket = "/DC"; }) << "bad point of ticketing '/DC' (";
+        QTest::newRow("airline with a blank") << with([](auto& r) { r.segments[1].air = "S "; })
+                                              << "bad airline 'S ' in segment 2";
+        QTest::newRow("airline of marks beside a class") << with([](auto& r) { r.segments[0].air = "/D"; }) << "";
+        QTest::newRow("lone airline of marks") << with([](auto& r) { r.segments[1].air = "-="; }) << "";
+        QTest::newRow("airline of letter and digit") << with([](auto& r) { r.segments[1].air = "U2"; }) << "";
+    }
+    void fieldsAreReadByTheirPlace()
+    {
+        QFETCH(PricingRequest, request);
+        QFETCH(QString, reason);
+        const QString line = renderCommand(request, false);
+        QString error;
+        const auto parsed = parseCommand(line, &error);
+        if (reason.isEmpty()) {
+            QVERIFY2(parsed, qPrintable(line + " -> " + error));
+            QCOMPARE(*parsed, expectedCommand(request, false));
+        } else {
+            QVERIFY2(!parsed, qPrintable(line));
+            QVERIFY2(error.startsWith(reason), qPrintable(line + " -> " + error));
+        }
+    }
+
     void blanksAroundTheLineAreIgnored()
     {
-        const auto parsed = parseCommand("  FQIOSL-LON/01SEP/DCH*ZZ \r\n");
+        const auto parsed = parseCommand("  FQIOSL-LON01SEP/DCH*ZZ \r\n");
         QVERIFY(parsed);
         QCOMPARE(parsed->origin, QStringLiteral("OSL"));
         QCOMPARE(parsed->segments, (QList<ParsedSegment>{{"LON", {}, "01SEP", {}, {}, {}}}));
         QCOMPARE(parsed->discount, QStringLiteral("CH*ZZ"));
+    }
+
+    // The way back passes the same points in reverse; a leg travelled on the ground
+    // outbound is travelled on the ground back, and the others keep airline and class.
+    void journey_data()
+    {
+        QTest::addColumn<ParsedCommand>("command");
+        QTest::addColumn<QList<JourneyLeg>>("expected");
+
+        const ParsedSegment toLon{"LON", "2", "01SEP", "SK", "C", "EH"};
+        const ParsedSegment toPar{"PAR", {}, "04SEP", {}, {}, {}};
+        ParsedCommand oneWay{"OSL", {toLon, toPar}, "OSL", {}, {}, false};
+        QTest::newRow("one way") << oneWay << QList<JourneyLeg>{{"OSL", toLon, false, false}, {"LON", toPar, true, false}};
+        ParsedCommand mirrored = oneWay;
+        mirrored.mirror = true;
+        QTest::newRow("mirrored surface leg")
+            << mirrored
+            << QList<JourneyLeg>{{"OSL", toLon, false, false},
+                                 {"LON", toPar, true, false},
+                                 {"PAR", {"LON", {}, {}, {}, {}, {}}, true, true},
+                                 {"LON", {"OSL", {}, {}, "SK", "C", {}}, false, true}};
+        const ParsedSegment toFra{"FRA", "3", "01SEP", "LH", "Y", {}};
+        QTest::newRow("surface leg after stop and surface")
+            << ParsedCommand{"OSL", {toFra, toPar}, {}, {}, {}, true}
+            << QList<JourneyLeg>{{"OSL", toFra, false, false},
+                                 {"FRA", toPar, true, false},
+                                 {"PAR", {"FRA", {}, {}, {}, {}, {}}, true, true},
+                                 {"FRA", {"OSL", {}, {}, "LH", "Y", {}}, false, true}};
+    }
+    void journey()
+    {
+        QFETCH(ParsedCommand, command);
+        QFETCH(QList<JourneyLeg>, expected);
+        QCOMPARE(kvx::journey(command), expected);
+    }
+
+    // A mirror goes on the line as a mark; the host reads it back into the same journey.
+    void mirroredLineGivesTheJourney()
+    {
+        const QString line = renderCommand(request("OSL", {leg("LON", "2", "01SEP", "SK"), leg("PAR", {}, "04SEP")}), true);
+        const auto parsed = parseCommand(line);
+        QVERIFY(parsed);
+        QVERIFY(parsed->mirror);
+        const QList<JourneyLeg> legs = kvx::journey(*parsed);
+        QStringList route;
+        for (const JourneyLeg& l : legs)
+            route << l.from + (l.surface ? "~" : "-") + l.segment.dest;
+        QCOMPARE(route.join(' '), QStringLiteral("OSL-LON LON~PAR PAR~LON LON-OSL"));
     }
 
     void badLinesGiveAReason_data()
@@ -203,44 +375,51 @@ private Q_SLOTS:
 
         QTest::newRow("empty") << "" << "must start with FQI";
         QTest::newRow("other command") << "JD" << "must start with FQI";
-        QTest::newRow("lower case") << "fqiosl-lon" << "must start with FQI";
+        QTest::newRow("lower case") << "fqiosl=lon" << "must start with FQI";
         QTest::newRow("prefix alone") << "FQI" << "no origin";
-        QTest::newRow("no origin") << "FQI-LON/01SEP" << "no origin";
+        QTest::newRow("no origin before a dated leg") << "FQI-LON01SEP" << "no origin";
+        QTest::newRow("no origin before an open leg") << "FQI=LON" << "no origin";
         QTest::newRow("no destination") << "FQIOSL/SOSL" << "no destination";
-        QTest::newRow("short origin") << "FQIOS-LON" << "bad origin 'OS'";
-        QTest::newRow("blank inside") << "FQIOSL -LON" << "bad origin 'OSL '";
-        QTest::newRow("short destination") << "FQIOSL-LO" << "bad destination 'LO' in segment 1";
-        QTest::newRow("lower-case destination") << "FQIOSL-lon" << "bad destination 'lon'";
-        QTest::newRow("empty destination") << "FQIOSL-LON--PAR" << "bad destination '' in segment 2";
-        QTest::newRow("dangling leg mark") << "FQIOSL-LON-" << "bad destination ''";
-        QTest::newRow("non-ASCII letter") << QString::fromUtf8("FQIOSL-MÜN") << "bad destination";
-        QTest::newRow("indicator digit") << "FQIOSL-LON.4" << "bad indicator '4'";
-        QTest::newRow("indicator too long") << "FQIOSL-LON.1BT" << "bad indicator";
-        QTest::newRow("empty indicator") << "FQIOSL-LON." << "bad indicator ''";
-        QTest::newRow("indicator of the origin") << "FQIOSL.1-LON" << "indicator '1' without a destination";
-        QTest::newRow("short date") << "FQIOSL-LON/1SEP" << "bad date '1SEP'";
-        QTest::newRow("digit in month") << "FQIOSL-LON/01SE1" << "bad date";
-        QTest::newRow("control character") << QStringLiteral("FQIOSL-LON/01SE") + QChar(0) << "bad date";
-        QTest::newRow("short airline") << "FQIOSL-LON/AL" << "bad airline 'L' in segment 1";
-        QTest::newRow("airline twice") << "FQIOSL-LON/ALH/ASK" << "airline given twice in segment 1";
-        QTest::newRow("long class") << "FQIOSL-LON/CCC" << "bad class 'CC'";
-        QTest::newRow("short routing") << "FQIOSL-LON/GE" << "bad global routing 'E'";
-        QTest::newRow("empty field") << "FQIOSL-LON/" << "empty field after /";
-        QTest::newRow("unknown tag") << "FQIOSL-LON/X1" << "unknown field '/X1'";
-        QTest::newRow("empty discount") << "FQIOSL-LON/D" << "bad discount ''";
-        QTest::newRow("caption as discount") << "FQIOSL-LON/DCH - CHILD" << "bad discount 'CH - CHILD'";
-        QTest::newRow("short point of sale") << "FQIOSL-LON/SOS" << "bad point of sale 'OS'";
-        QTest::newRow("long point of ticketing") << "FQIOSL-LON/TCPHX" << "bad point of ticketing 'CPHX'";
-        QTest::newRow("point of sale twice") << "FQIOSL-LON/SOSL/SFRA" << "point of sale given twice";
-        QTest::newRow("leg after options") << "FQIOSL-LON/SOSL-FRA" << "destination 'FRA' after the options";
-        QTest::newRow("segment field after options") << "FQIOSL-LON/SOSL/ALH" << "airline 'LH' without a destination";
-        QTest::newRow("return mark twice") << "FQIOSL-LON/R/R" << "/R out of place";
-        QTest::newRow("return mark after options") << "FQIOSL-LON/SOSL/R" << "/R out of place";
-        QTest::newRow("field between return mark and leg") << "FQIOSL-LON/R/ALH-OSL" << "without a destination";
-        QTest::newRow("return tag with text") << "FQIOSL-LON/RX" << "unknown field '/RX'";
-        QTest::newRow("twelve destinations") << "FQIOSL" + QString("-LON").repeated(12) << "more than 11 destinations";
-        QTest::newRow("twelve return legs") << "FQIOSL-LON/R" + QString("-LON").repeated(12) << "more than 11 return legs";
-        QTest::newRow("long text is shortened") << "FQIOSL-" + QString("X").repeated(5000) << "'XXXXXXXXXXXXXXXX...'";
+        QTest::newRow("short origin") << "FQIOS=LON" << "bad origin 'OS='";
+        QTest::newRow("blank after the origin") << "FQIOSL =LON" << "unexpected ' =LON' after the origin";
+        QTest::newRow("short destination") << "FQIOSL=LO" << "bad destination 'LO' in segment 1";
+        QTest::newRow("lower-case destination") << "FQIOSL=lon" << "bad destination 'lon'";
+        QTest::newRow("empty destination") << "FQIOSL=LON=" << "bad destination '' in segment 2";
+        QTest::newRow("non-ASCII letter") << QString::fromUtf8("FQIOSL=MÜN") << "bad destination";
+        QTest::newRow("indicator digit") << "FQIOSL=LON.4" << "bad indicator '4'";
+        QTest::newRow("three-character indicator") << "FQIOSL=LON:1BT" << "unexpected 'T' after the indicator in segment 1";
+        QTest::newRow("empty indicator") << "FQIOSL=LON." << "bad indicator ''";
+        QTest::newRow("indicator of the origin") << "FQIOSL.1=LON" << "indicator '1' without a destination";
+        QTest::newRow("short date") << "FQIOSL-LON1SEP" << "bad date '1SEP' in segment 1";
+        QTest::newRow("digit in month") << "FQIOSL-LON01SE1" << "bad date";
+        QTest::newRow("control character") << QStringLiteral("FQIOSL-LON01SE") + QChar(0) << "bad date";
+        QTest::newRow("date cutting a character in half")
+            << QString::fromUtf8("FQIOSL-LON01SE\U0001F600") << QStringLiteral("bad date '01SE\uFFFD' in segment 1");
+        QTest::newRow("the former syntax") << "FQIOSL-LON/01SEP/ALH/CC" << "bad date '/01SE' in segment 1";
+        QTest::newRow("short airline") << "FQIOSL=LON/AL" << "bad airline 'L' in segment 1";
+        QTest::newRow("airline with a control character") << QStringLiteral("FQIOSL=LON/AL") + QChar(1) << "bad airline";
+        QTest::newRow("airline twice") << "FQIOSL=LON/ALH/ASK" << "airline given twice in segment 1";
+        QTest::newRow("class twice") << "FQIOSL=LON+LHC/CY" << "class given twice in segment 1";
+        QTest::newRow("long class") << "FQIOSL=LON/CCC" << "unexpected 'C' after the class in segment 1";
+        QTest::newRow("digit as class") << "FQIOSL=LON+LH1" << "bad class '1' in segment 1";
+        QTest::newRow("short routing") << "FQIOSL=LON/GE" << "bad global routing 'E'";
+        QTest::newRow("bare field mark") << "FQIOSL=LON/" << "unexpected '/' after the destination in segment 1";
+        QTest::newRow("unknown tag") << "FQIOSL=LON/X1" << "unexpected '/X1' after the destination in segment 1";
+        QTest::newRow("empty discount") << "FQIOSL=LON/D" << "bad discount ''";
+        QTest::newRow("caption as discount") << "FQIOSL=LON/DCH - CHILD" << "bad discount 'CH - CHILD'";
+        QTest::newRow("short point of sale") << "FQIOSL=LON/SOS" << "bad point of sale 'OS'";
+        QTest::newRow("long point of ticketing") << "FQIOSL=LON/TCPHX" << "unexpected 'X' after the point of ticketing";
+        QTest::newRow("point of sale twice") << "FQIOSL=LON/SOSL/SFRA" << "point of sale given twice";
+        QTest::newRow("leg after options") << "FQIOSL=LON/SOSL=FRA" << "destination 'FRA' after /S";
+        QTest::newRow("leg after the mirror mark") << "FQIOSL=LON/R-FRA01SEP" << "destination 'FRA' after /R";
+        QTest::newRow("segment field after options") << "FQIOSL=LON/SOSL/ALH" << "airline 'LH' without a destination";
+        QTest::newRow("mirror mark twice") << "FQIOSL=LON/R/R" << "/R out of place";
+        QTest::newRow("mirror mark after options") << "FQIOSL=LON/SOSL/R" << "/R out of place";
+        QTest::newRow("field after the mirror mark") << "FQIOSL=LON/R/ALH" << "airline 'LH' without a destination";
+        QTest::newRow("mirror mark with text") << "FQIOSL=LON/RX" << "unexpected 'X' after /R";
+        QTest::newRow("twelve destinations") << "FQIOSL" + QString("=LON").repeated(12) << "more than 11 destinations";
+        QTest::newRow("long text is shortened") << "FQIOSL=" + QString("X").repeated(5000)
+                                                << "unexpected 'XXXXXXXXXXXXXXXX...' after the destination";
     }
     void badLinesGiveAReason()
     {
@@ -256,7 +435,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("pricing");
-        QTest::newRow("command") << "FQIOSL-LON" << true;
+        QTest::newRow("command") << "FQIOSL=LON" << true;
         QTest::newRow("broken command") << "FQI??" << true;
         QTest::newRow("leading blanks") << "  FQIOSL" << true;
         QTest::newRow("empty") << "" << false;
@@ -276,7 +455,8 @@ private Q_SLOTS:
     {
         Generator generate(7);
         QRandomGenerator random(11);
-        const QString noise = QStringLiteral("FQI-./ARCGSTD0123456789OSL,* \t\x01") + QChar(0) + QChar(0xDC00) + QChar(0xFFFF);
+        const QString noise =
+            QStringLiteral("FQI-=.:+/ARCGSTD0123456789OSL,* \t\x01") + QChar(0) + QChar(0xDC00) + QChar(0xFFFF);
         for (int i = 0; i < 5000; ++i) {
             QString line = i % 2 ? renderCommand(generate.request(), generate.chance()) : QStringLiteral("FQI");
             for (int edits = random.bounded(1, 6); edits > 0; --edits) {

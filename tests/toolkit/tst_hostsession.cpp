@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Behaviour>("behaviour");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("hung") << Behaviour::Silent << "did not answer within 300 ms";
+        QTest::newRow("hung") << Behaviour::Silent << QString("did not answer within %1 ms").arg(test::scaled(300));
         QTest::newRow("killed on the command") << Behaviour::CloseOnCommand << "closed the connection before answering";
         QTest::newRow("killed mid-answer") << Behaviour::CloseMidAnswer << "closed the connection before answering";
         QTest::newRow("garbage answer") << Behaviour::InvalidUtf8 << "not valid UTF-8";

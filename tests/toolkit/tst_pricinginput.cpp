@@ -156,19 +156,30 @@ private Q_SLOTS:
         input.SetDestination(0, "LON");
         input.SetDate(0, "01SEP");
         input.SetAirline(0, "LH");
-        QCOMPARE(input.GetCommand(), QStringLiteral("FQIOSL-LON/01SEP/ALH"));
-        QCOMPARE(input.GetMirrorCommand(), QStringLiteral("FQIOSL-LON/01SEP/ALH/R-OSL/ALH"));
+        QCOMPARE(input.GetCommand(), QStringLiteral("FQIOSL-LON01SEP/ALH"));
+        QCOMPARE(input.GetMirrorCommand(), QStringLiteral("FQIOSL-LON01SEP/ALH/R"));
 
         input.SetDiscount("U - Korvales");
         input.SetDiscount(",U");
-        QCOMPARE(input.GetCommand(), QStringLiteral("FQIOSL-LON/01SEP/ALH/D,U"));
+        QCOMPARE(input.GetCommand(), QStringLiteral("FQIOSL-LON01SEP/ALH/D,U"));
     }
 
-    void elevenFullSegmentsExceedTheLimit()
+    // Eleven legs with date, airline and class fit in the line the window sends; with an
+    // indicator and a global routing on every leg and every option they do not.
+    void elevenSegmentsAgainstTheLimit_data()
     {
+        QTest::addColumn<bool>("withOptions");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("date, airline and class") << false << true;
+        QTest::newRow("every field and option") << true << false;
+    }
+    void elevenSegmentsAgainstTheLimit()
+    {
+        QFETCH(bool, withOptions);
+        QFETCH(bool, fits);
         PricingInput input;
-        fill(input, ColumnCount, true);
-        QVERIFY2(input.GetCommand().size() > 162, qPrintable(input.GetCommand()));
+        fill(input, ColumnCount, withOptions);
+        QVERIFY2((input.GetCommand().size() <= 162) == fits, qPrintable(input.GetCommand()));
         QVERIFY(parseCommand(input.GetCommand()));
     }
 

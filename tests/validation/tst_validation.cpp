@@ -101,10 +101,11 @@ private Q_SLOTS:
         QTest::newRow("gap in the destinations") << oneLeg + QStringList{"txtDest(2)=PAR", "txtDate(2)=03SEP"}
                                                  << err::DestinationGap << err::DestinationGapText << exe
                                                  << unchanged;
-        QTest::newRow("empty first destination is no gap")
+        // The renderer would stop at the empty first destination and drop the rest.
+        QTest::newRow("empty first destination is a gap too")
             << QStringList{"txtOrigin=OSL", "txtDest(1)=FRA", "txtDate(0)=01SEP", "txtDate(1)=02SEP",
                            "txtInd(1)=B", "txtInd(2)=T"}
-            << err::IndicatorBandT << err::IndicatorBandTText << indicator << unchanged;
+            << err::DestinationGap << err::DestinationGapText << exe << unchanged;
         QTest::newRow("two-letter destination") << QStringList{"txtOrigin=OSL", "txtDest(0)=LO", "txtDate(0)=01SEP"}
                                                 << err::CityCode << err::CityCodeText << exe << "txtDest(0)";
         QTest::newRow("six-letter destination")

@@ -110,6 +110,8 @@ void EncodeDecode::choose(int row)
     const QString line = m_entries.at(row).line();
     closeList();
     setText(line);
+    // The code about to be transferred stands at the start: show it, not the line's end.
+    setCursorPosition(0);
     Q_EMIT choiceMade();
 }
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Ordinary requests typed with real keystrokes under a private Xvfb: a surface leg typed
+# before its date goes out without a date of its own, and a look-up left with Esc changes
+# nothing, so Enter sends the same request again.
+# Usage: run-e2e-requests.sh BIN_FOLDER (holding kvx and kvx-host)
+set -euo pipefail
+bin=$(cd "${1:?usage: run-e2e-requests.sh BIN_FOLDER}" && pwd)
+if [ -z "${KVX_IN_XVFB:-}" ]; then
+    KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$bin"
+fi
+export KVX_BIN="$bin"
+source "$(dirname "$0")/xsession.sh"
+
+kvx_pid=
+cleanup() {
+    [ -n "$kvx_pid" ] && kill "$kvx_pid" 2>/dev/null || true
+    kvx_stop_host
+    rm -rf "$KVX_TMP"
+}
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- session log" >&2; cat "$log" >&2 2>/dev/null || true
+    exit 1
+}
+sent() { grep -F '"kind":"pricing"' "$log" | grep -oE '"command":"[^"]*"' | sed 's/^"command":"//; s/"$//' || true; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+kvx_private_folders
+trap cleanup EXIT
+log="$KVX_TMP/host-log.jsonl"
+kvx_start_host "$log"
+
+"$KVX_BIN/kvx" &
+kvx_pid=$!
+kvx_window >/dev/null || fail "start"
+kvx_type OSLLONPAR              # origin and two destinations; the cursor waits in destination 3
+kvx_keys Tab; kvx_type 2        # indicator of LON: the leg to PAR is a surface leg
+kvx_keys Tab Tab; kvx_type 01SEP   # the date of the first leg; the surface leg has none
+kvx_keys Return
+kvx_wait 20 gone "$kvx_pid" || fail "the request with a surface leg was not sent"
+first=$(sent)
+[ "$(printf '%s\n' "$first" | wc -l)" -eq 1 ] || fail "expected one request, the session got '$first'"
+case "$first" in FQIOSL-LON01SEP*PAR*) ;; *) fail "the surface request was sent as '$first'" ;; esac
+! grep -qF '"error"' "$log" || fail "the session could not read the surface request"
+
+# The request comes back; Encode from the origin, then Esc: nothing is written over the
+# origin, so Enter sends the very same request.
+"$KVX_BIN/kvx" &
+kvx_pid=$!
+kvx_window >/dev/null || fail "second start"
+kvx_keys Home alt+e
+lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Encode City or Airport$' | head -n 1) || true
+[ -n "$lookup" ] || fail "Alt+E opened no look-up"
+xdotool windowfocus --sync "$lookup"
+kvx_type osl
+kvx_keys Escape
+sleep 0.5
+kvx_window >/dev/null || fail "the window after Esc in the look-up"
+kvx_keys Return
+kvx_wait 20 gone "$kvx_pid" || fail "Enter after the look-up did not send"
+[ "$(sent)" = "$(printf '%s\n%s' "$first" "$first")" ] || fail "after Esc in the look-up the session got '$(sent)'"
+echo "PASS: a surface leg typed before its date sent as '$first'; Esc in the look-up changed nothing"
