@@ -15,7 +15,7 @@
 namespace kvx {
 namespace {
 
-constexpr int ScreenColumns = 82;
+constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 30;
 constexpr int TabColumns = 8;
 
@@ -108,6 +108,9 @@ void SessionWindow::showNotice(const QString& text)
 
 void SessionWindow::run(const QString& command)
 {
+    // As on a terminal, the screen goes to its end to show what becomes of the command.
+    showWaitingLines();
+    m_screen->verticalScrollBar()->setValue(m_screen->verticalScrollBar()->maximum());
     // A refused line stays in the input, to be put right.
     if (const std::optional<QString> refusal = commandRefusal(command))
         return showNotice(*refusal + QStringLiteral("; nothing was run."));
@@ -138,10 +141,21 @@ void SessionWindow::restoreSettings()
     bool isNumber = false;
     const int stored = settings.value(FontSizeKey).toInt(&isNumber);
     setFontSize(isNumber ? stored : m_defaultFontSize);
-    if (!restoreGeometry(settings.value(GeometryKey).toByteArray())) {
-        const QFontMetrics metrics(m_screen->font());
-        resize(ScreenColumns * metrics.horizontalAdvance(u'M'), ScreenRows * metrics.lineSpacing());
-    }
+    if (!restoreGeometry(settings.value(GeometryKey).toByteArray()))
+        resize(defaultSize());
+}
+
+// Room for ScreenColumns by ScreenRows of text beside the scroll bar, and the command line.
+QSize SessionWindow::defaultSize() const
+{
+    const QFontMetrics metrics(m_screen->font());
+    const int textMargins = 2 * (m_screen->frameWidth() + int(m_screen->document()->documentMargin()));
+    const QMargins outer = layout()->contentsMargins();
+    const int width = ScreenColumns * metrics.horizontalAdvance(u'M') + textMargins
+                    + m_screen->verticalScrollBar()->sizeHint().width() + outer.left() + outer.right();
+    const int height = ScreenRows * metrics.lineSpacing() + textMargins + layout()->spacing()
+                     + m_commandLine->sizeHint().height() + outer.top() + outer.bottom();
+    return {width, height};
 }
 
 void SessionWindow::saveSettings() const

@@ -32,6 +32,7 @@ private:
     void showWaitingLines();
     void run(const QString& command);
     void setFontSize(int points);
+    [[nodiscard]] QSize defaultSize() const;
     void restoreSettings();
     void saveSettings() const;
 

@@ -268,7 +268,7 @@ private Q_SLOTS:
     }
 
     // The screen follows new exchanges while it shows the newest, and stays where the
-    // agent scrolled back to otherwise.
+    // agent scrolled back to otherwise, until the agent runs a command.
     void scrolledBackScreenStaysPut()
     {
         OpenSession open;
@@ -288,6 +288,12 @@ private Q_SLOTS:
         bar->setValue(bar->maximum());
         (void)session->SendCommand(QStringLiteral("DACBERGEN"));
         QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(QStringLiteral("> DACBERGEN")), test::scaled(5000));
+        QCOMPARE(bar->value(), bar->maximum());
+
+        // A command typed by hand brings the screen to its end, to show its answer.
+        bar->setValue(10);
+        open.type(QStringLiteral("DACLONDON"));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(QStringLiteral("> DACLONDON")), test::scaled(5000));
         QCOMPARE(bar->value(), bar->maximum());
     }
 
