@@ -7,9 +7,7 @@
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "FullRequest.h"
-#include "RequestFields.h"
 #include "Samples.h"
-#include "shell/VestrelInput.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,7 +20,7 @@ namespace {
 void BM_LoadFieldSettings(benchmark::State& state)
 {
     test::FormFixture fx;
-    if (!fx.load() || !test::setFields(fx.form(), assignments())) {
+    if (!fx.load() || !fx.fill(assignments())) {
         state.SkipWithError("the window did not load or take the request");
         return;
     }
@@ -32,7 +30,7 @@ void BM_LoadFieldSettings(benchmark::State& state)
         state.SkipWithError(e.what());
         return;
     }
-    const PricingRequest saved = VestrelInput::Input().request();
+    const PricingRequest saved = fx.request();
     QFile store(test::FieldStore::file());
     QDateTime stamp = QDateTime::currentDateTime();
     Samples samples;
@@ -53,7 +51,7 @@ void BM_LoadFieldSettings(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(took).count());
 
         QCoreApplication::processEvents();
-        if (VestrelInput::Input().request() != saved || saved != fullRequest()) {
+        if (fx.request() != saved || saved != fullRequest()) {
             state.SkipWithError("the restored request is not the saved one");
             return;
         }

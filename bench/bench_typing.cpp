@@ -7,7 +7,6 @@
 #include "FormFixture.h"
 #include "FullRequest.h"
 #include "Samples.h"
-#include "shell/VestrelInput.h"
 
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -64,7 +63,7 @@ void BM_TypedKey(benchmark::State& state)
             }
         }
         state.SetIterationTime(itinerary.totalSeconds());
-        const bool meant = typedAsMeant(VestrelInput::Input().request());
+        const bool meant = typedAsMeant(fx.request());
         fx->CmdClear->click();
         QCoreApplication::processEvents();
         if (!meant || fx.desktop.beeps != 0) {

@@ -11,7 +11,7 @@
 #include "HostFixture.h"
 #include "RecordingDesktop.h"
 #include "TestEnvironment.h"
-#include "grid/TextBox.h"
+#include "toolkit/ui/TextBox.h"
 #include "shell/frmKVX.h"
 
 #include <QApplication>

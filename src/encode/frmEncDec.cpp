@@ -34,7 +34,9 @@ constexpr std::array<ControlSpec, 5> Controls{{
     {"StatusBar1", 0, 2175, 5355, 375},
     {"encCity", 480, 120, 3255, 375},
 }};
-constexpr int Backspace = 8;
+constexpr int Backspace = FilteredLineEdit::Backspace.unicode();
+// A choice begins with the three-letter code that is transferred.
+constexpr int CodeLength = 3;
 } // namespace
 
 frmEncDec::frmEncDec(EncodeTarget& target, QWidget* parent) : QDialog(parent), m_target(target)
@@ -99,7 +101,10 @@ void frmEncDec::connectReactions()
     connect(encCity, &EncodeDecode::lostFocus, this, guarded(&frmEncDec::encCity_LostFocus));
     connect(encCity, &EncodeDecode::choiceMade, this, guarded(&frmEncDec::encCity_Choice));
     connect(encCity, &EncodeDecode::textChanged, this, guarded(&frmEncDec::encCity_Change));
-    encCity->setKeyHook([this](int keyAscii) { return encCity_KeyPress(keyAscii); });
+    encCity->setCharacterHook([this](QChar typed) -> std::optional<QChar> {
+        const int keyAscii = encCity_KeyPress(typed.unicode());
+        return keyAscii == 0 ? std::nullopt : std::optional<QChar>(QChar(keyAscii));
+    });
 }
 
 void frmEncDec::FormInit()
@@ -155,7 +160,7 @@ void frmEncDec::closeEvent(QCloseEvent* event)
 
 int frmEncDec::encCity_KeyPress(int keyAscii)
 {
-    keyAscii = EncodeDecode::upperCased(keyAscii);
+    keyAscii = FilteredLineEdit::upperCased(QChar(keyAscii)).unicode();
     const bool passes = (keyAscii >= 'A' && keyAscii <= 'Z') || keyAscii == ' ' || keyAscii == Backspace;
     if (!passes) {
         keyAscii = 0;
@@ -174,14 +179,14 @@ void frmEncDec::encCity_Choice() { makeOkDefault(); }
 
 void frmEncDec::encCity_Change()
 {
-    if (encCity->text().size() < 3)
+    if (encCity->text().size() < CodeLength)
         disableOk();
 }
 
 void frmEncDec::CmdOK_Click()
 {
     const QString text = encCity->text();
-    m_target.setEncode(text.size() >= 3 ? text.left(3) : QString());
+    m_target.setEncode(text.size() >= CodeLength ? text.left(CodeLength) : QString());
     done(QDialog::Accepted);
 }
 

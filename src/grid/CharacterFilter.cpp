@@ -1,5 +1,7 @@
 #include "grid/CharacterFilter.h"
 
+#include "toolkit/Desktop.h"
+
 namespace kvx {
 
 bool admits(layout::CharFilter filter, QChar c)
@@ -19,8 +21,9 @@ TextBox::CharacterHook filteringHook(TextBox* box, layout::CharFilter filter)
 {
     return [box, filter](QChar c) -> std::optional<QChar> {
         box->setBold();
-        if (admits(filter, c))
+        if (c == TextBox::Backspace || admits(filter, c))
             return c;
+        Desktop::current().beep();
         return std::nullopt;
     };
 }

@@ -1,9 +1,10 @@
 #include "grid/ClearSequence.h"
 
+#include "grid/FormSurface.h"
+#include "grid/GridBoxes.h"
+#include "grid/OkRules.h"
+#include "options/OptionBoxes.h"
 #include "toolkit/ui/EventGuard.h"
-#include "grid/TextBox.h"
-#include "shell/VestrelInput.h"
-#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,50 +14,52 @@ namespace kvx {
 
 using layout::Row;
 
-ClearSequence::ClearSequence(frmKVX& form) : f(form) {}
-
-void ClearSequence::attach()
+ClearSequence::ClearSequence(GridBoxes& grid, OptionBoxes& options, FormSurface& form)
+    : g(grid), o(options), f(form)
 {
-    QObject::connect(f.CmdClear, &QPushButton::clicked, f.CmdClear,
-                     [this] { EventGuard::run([this] { CmdClear_Click(); }); });
+}
+
+void ClearSequence::attach(QPushButton* clear)
+{
+    QObject::connect(clear, &QPushButton::clicked, clear, [this] { EventGuard::run([this] { CmdClear_Click(); }); });
 }
 
 void ClearSequence::CmdClear_Click()
 {
     // Each emptied box runs its change reaction with the states of the moment (and an
     // already empty one runs nothing), so the order of the rows matters.
-    f.txtOrigin->setText({});
+    g.txtOrigin->setText({});
     for (Row row : {Row::Dest, Row::Ind, Row::Date, Row::Air, Row::Class})
-        for (TextBox* box : f.row(row))
+        for (TextBox* box : g.row(row))
             box->setText({});
-    for (TextBox* box : f.txtGlobalRouting) {
+    for (TextBox* box : g.txtGlobalRouting) {
         box->setText({});
         box->hide();
     }
-    f.chkGlobalRouting->setChecked(false);
-    f.txtSales->setText({});
-    f.txtTicket->setText({});
-    f.txtTicket->setEnabled(false);
-    f.txtTicket->setBackground(layout::LightGrey);
-    f.cboDisc->setCurrentIndex(-1);
-    f.cboDisc->setEditText({});
-    f.txtOrigin->setFocus();
+    g.chkGlobalRouting->setChecked(false);
+    o.txtSales->setText({});
+    o.txtTicket->setText({});
+    o.txtTicket->setEnabled(false);
+    o.txtTicket->setState(BoxState::NotApplicable);
+    o.cboDisc->setCurrentIndex(-1);
+    o.cboDisc->setEditText({});
+    g.txtOrigin->setFocus();
 
     // What the reactions leave behind.
-    f.setWindowWidth(layout::widthFor(4));
-    for (int k = 5; k < ColumnCount; ++k) {
-        for (Row row : {Row::Ind, Row::Air, Row::Class, Row::Date, Row::Dest, Row::GlobalRouting}) {
-            f.box(row, k)->setEnabled(false);
-            f.box(row, k)->hide();
+    f.setWindowWidth(layout::widthFor(layout::LastColumnShownAtStart));
+    for (int k = layout::FirstHiddenColumn; k < ColumnCount; ++k) {
+        for (Row row : layout::AllRows) {
+            g.box(row, k)->setEnabled(false);
+            g.box(row, k)->hide();
         }
     }
-    for (int k = 1; k <= 4; ++k)
-        f.txtDest[k]->setEnabled(false);
+    for (int k = 1; k < layout::FirstHiddenColumn; ++k)
+        g.txtDest[k]->setEnabled(false);
     for (int k = 1; k < ColumnCount; ++k)
         for (Row row : {Row::Date, Row::Air, Row::Class})
-            f.box(row, k)->setBackground(layout::White);
-    f.setOkEnabled(false);
-    VestrelInput::Input().ClearRequest();
+            g.box(row, k)->setState(BoxState::Open);
+    f.okRules().cleared();
+    f.pricingInput().ClearRequest();
 }
 
 } // namespace kvx

@@ -1,19 +1,25 @@
 #pragma once
 // Clear: empties every field through its own change reaction, then puts back the layout
 // of a fresh start that those reactions leave behind.
+class QPushButton;
+
 namespace kvx {
 
-class frmKVX;
+class FormSurface;
+struct GridBoxes;
+struct OptionBoxes;
 
 class ClearSequence {
 public:
-    explicit ClearSequence(frmKVX& form);
-    void attach();
+    ClearSequence(GridBoxes& grid, OptionBoxes& options, FormSurface& form);
+    void attach(QPushButton* clear);
 
     void CmdClear_Click();
 
 private:
-    frmKVX& f;
+    GridBoxes& g;
+    OptionBoxes& o;
+    FormSurface& f;
 };
 
 } // namespace kvx

@@ -1,26 +1,26 @@
 #pragma once
-// The date row, which colours itself and decides OK, and the indicator row, whose
-// indicator opens the next segment as a flown leg or closes it as a surface leg.
+// The date row, which colours itself and reports each pass to the OK rules, and the
+// indicator row, whose indicator opens the next segment as a flown leg or closes it as a
+// surface leg.
 namespace kvx {
 
-class frmKVX;
+class FormSurface;
+struct GridBoxes;
 
 class DateIndicatorRows {
 public:
-    explicit DateIndicatorRows(frmKVX& form);
+    DateIndicatorRows(GridBoxes& grid, FormSurface& form);
     void attach();
 
     void txtDate_Change(int i);
     void txtInd_Change(int i);
 
-    static const char* const DateHint;
-    static const char* const IndicatorHint;
-
 private:
     void colourDateRow();
     void applyNextSegment(int i);
 
-    frmKVX& f;
+    GridBoxes& g;
+    FormSurface& f;
 };
 
 } // namespace kvx

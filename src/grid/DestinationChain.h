@@ -4,19 +4,19 @@
 // the window.
 namespace kvx {
 
-class frmKVX;
+class FormSurface;
+struct GridBoxes;
+class TextBox;
 
 class DestinationChain {
 public:
-    explicit DestinationChain(frmKVX& form);
+    DestinationChain(GridBoxes& grid, FormSurface& form);
     void attach();
 
     void txtOrigin_Change();
     void txtDest_Change(int k);
     void txtOrigin_GotFocus();
     void txtDest_GotFocus(int k);
-
-    static const char* const Hint;
 
 private:
     void openSegment(int k);      // destination k became complete
@@ -25,8 +25,10 @@ private:
     void colourDestinationZero();
     void colourDateRow();
     void applyWindowWidth();
+    void lostFocus(TextBox* box);
 
-    frmKVX& f;
+    GridBoxes& g;
+    FormSurface& f;
 };
 
 } // namespace kvx

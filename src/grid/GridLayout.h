@@ -1,11 +1,13 @@
 #pragma once
-// The designed layout of the main window, in twips, as data: one table per row of the
-// grid and one for the other controls. Everything is converted to logical pixels once,
+// The main window as data: one table row per row of the grid with everything that row
+// is (control name, settings word, accessible name, hint, length, filter, where its text
+// goes in the pricing input, its designed place), one entry per single box, and the
+// layout of the other controls in twips. Twips are converted to logical pixels once,
 // through px().
-#include "toolkit/PricingRequest.h"
+#include "toolkit/PricingInput.h"
 
-#include <QColor>
 #include <QRect>
+#include <algorithm>
 #include <array>
 
 namespace kvx::layout {
@@ -17,9 +19,16 @@ inline constexpr int TwipsPerPixel = 15;
     return {px(left), px(top), px(width), px(height)};
 }
 
-inline const QColor Yellow{255, 255, 0};
-inline const QColor White{255, 255, 255};
-inline const QColor LightGrey{224, 224, 224};
+// Columns by index.
+inline constexpr int LastColumn = ColumnCount - 1;
+// Columns 0 to 4 are shown from the start; the others appear as the chain reaches them.
+inline constexpr int LastColumnShownAtStart = 4;
+inline constexpr int FirstHiddenColumn = LastColumnShownAtStart + 1;
+
+// Lengths at which a box is complete.
+inline constexpr int CodeLength = 3;    // origin, destination, point of sale and of ticketing
+inline constexpr int DateLength = 5;    // 01SEP
+inline constexpr int IndicatorLength = 2;
 
 // What typing admits into a box, after upper-casing; Backspace always passes.
 enum class CharFilter { Any, Letters, Indicator };
@@ -28,11 +37,18 @@ enum class CharFilter { Any, Letters, Indicator };
 enum class Row { Dest, Ind, Date, Air, Class, GlobalRouting };
 inline constexpr std::array AllRows{Row::Dest, Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
 
+using ColumnSetter = void (PricingInput::*)(qint16, const QString&);
+
 struct RowSpec {
-    const char* name;     // control name without the index: "txtDest"
-    int width, height;    // twips
-    int limit;            // characters a user can type
+    const char* name;             // control name without the index: "txtDest"
+    const char* settingsWord;     // a box's key in the store is the word and its index: "Dest10"
+    const char* accessibleName;   // %1 is the column counted from 1
+    const char* hint;             // the status-bar hint while a box of the row has the focus
+    int limit;                    // characters a user can type
     CharFilter filter;
+    ColumnSetter pass;            // where the row's text goes in the pricing input
+    QString PricingSegment::*field;   // and where the pricing input keeps it
+    int width, height;            // twips
     std::array<int, ColumnCount> left;
     std::array<int, ColumnCount> top;
 };
@@ -44,24 +60,36 @@ inline constexpr std::array<int, ColumnCount> same(int value)
     return a;
 }
 
-inline constexpr std::array<RowSpec, 6> Rows{{
-    {"txtDest", 615, 285, 3, CharFilter::Letters,
+inline constexpr const char* DestinationHint =
+    "Enter a three letter destination code. Ex OSL (use airport codes when possible)";
+
+inline const std::array<RowSpec, 6> Rows{{
+    {"txtDest", "Dest", "Destination %1", DestinationHint, CodeLength, CharFilter::Letters,
+     &PricingInput::SetDestination, &PricingSegment::dest, 615, 285,
      {1980, 2760, 3555, 4365, 5175, 5985, 6795, 7560, 8325, 9120, 9945}, same(90)},
-    {"txtInd", 420, 285, 2, CharFilter::Indicator,
+    {"txtInd", "Ind", "Indicator of destination %1",
+     "1 = Stop, 2 = Surface, 3 = Stop + Surface. B = FareBreakPoint, T = Turnaround.", IndicatorLength,
+     CharFilter::Indicator, &PricingInput::SetIndicator, &PricingSegment::ind, 420, 285,
      {2475, 3277, 4074, 4873, 5672, 6471, 7270, 8069, 8868, 9667, 10350},
      {465, 465, 480, 465, 450, 465, 465, 465, 450, 450, 450}},
-    {"txtDate", 735, 285, 5, CharFilter::Any,
+    {"txtDate", "Date", "Date of segment %1", "Enter date; Ex 01SEP.", DateLength, CharFilter::Any,
+     &PricingInput::SetDate, &PricingSegment::date, 735, 285,
      {1520, 2319, 3118, 3917, 4716, 5515, 6314, 7113, 7912, 8711, 9510}, same(825)},
-    {"txtAir", 420, 285, 2, CharFilter::Any,
+    {"txtAir", "Air", "Airline of segment %1",
+     "Enter airline code. Ex LH. (Empty airline box means same airline as in preceding box!) ", 2, CharFilter::Any,
+     &PricingInput::SetAirline, &PricingSegment::air, 420, 285,
      {1680, 2475, 3277, 4074, 4873, 5672, 6471, 7270, 8069, 8868, 9667},
      {1215, 1215, 1215, 1215, 1215, 1215, 1215, 1215, 1215, 1200, 1200}},
-    {"txtClass", 420, 285, 1, CharFilter::Letters,
+    {"txtClass", "Class", "Class of segment %1",
+     "Enter class. Ex C. (Empty class box means same class as in preceding box!)", 1, CharFilter::Letters,
+     &PricingInput::SetClass, &PricingSegment::cls, 420, 285,
      {1680, 2475, 3277, 4080, 4873, 5672, 6471, 7270, 8069, 8868, 9667}, same(1620)},
-    {"txtGlobalRouting", 420, 285, 2, CharFilter::Letters,
+    {"txtGlobalRouting", "GlobalRouting", "Global routing of segment %1", "Enter Global Routing code. Ex PO .", 2,
+     CharFilter::Letters, &PricingInput::SetGlobalRouting, &PricingSegment::gr, 420, 285,
      {1680, 2475, 3277, 4074, 4873, 5672, 6480, 7270, 8040, 8868, 9667}, same(2040)},
 }};
 
-[[nodiscard]] constexpr const RowSpec& spec(Row row) { return Rows[static_cast<std::size_t>(row)]; }
+[[nodiscard]] inline const RowSpec& spec(Row row) { return Rows[static_cast<std::size_t>(row)]; }
 
 struct ControlSpec {
     const char* name;
@@ -69,7 +97,6 @@ struct ControlSpec {
 };
 
 inline constexpr ControlSpec Origin{"txtOrigin", 1200, 90, 615, 285};
-inline constexpr int CodeLimit = 3;
 
 inline constexpr std::array<ControlSpec, 8> Labels{{
     {"Label1", 240, 120, 915, 195}, {"Label2", 495, 540, 660, 195}, {"Label3", 765, 900, 390, 195},
@@ -78,6 +105,33 @@ inline constexpr std::array<ControlSpec, 8> Labels{{
 }};
 inline constexpr std::array<const char*, 8> LabelTexts{
     "Destinations:", "Indicator:", "Date:", "Airline:", "Class:", "Point of Sale:", "Point of Ticketing:", "Discount:"};
+
+// The boxes outside the grid, in the order the store keeps them after the origin and the
+// grid: the same facts as a grid row, for one box each.
+using BoxSetter = void (PricingInput::*)(const QString&);
+struct SingleBoxSpec {
+    const char* name;
+    const char* settingsKey;
+    const char* accessibleName;
+    const char* hint;
+    BoxSetter pass;
+    QString PricingRequest::*field;
+    // Passed again after OK only when it holds text: an empty one keeps what the fresh
+    // pricing input starts with.
+    bool passedWhenEmpty;
+};
+inline const std::array<SingleBoxSpec, 4> SingleBoxes{{
+    {"txtOrigin", "Origin", "Origin", DestinationHint, &PricingInput::SetOrigin, &PricingRequest::origin, false},
+    {"txtSales", "Sales", "Point of sale", "Enter three letter code for place of sale. Ex FRA",
+     &PricingInput::SetPointOfSale, &PricingRequest::sales, false},
+    {"txtTicket", "Ticket", "Point of ticketing", "Enter three letter code for place of ticketing. Ex CPH",
+     &PricingInput::SetPointOfTicketing, &PricingRequest::ticket, false},
+    {"cboDisc", "Discount", "Discount",
+     "Enter/choose discount code.  Multiple discounts seperated by *.  Ex CH*ZZ*IN", &PricingInput::SetDiscount,
+     &PricingRequest::discount, true},
+}};
+enum class Single { Origin, Sales, Ticket, Discount };
+[[nodiscard]] inline const SingleBoxSpec& spec(Single box) { return SingleBoxes[static_cast<std::size_t>(box)]; }
 
 inline constexpr ControlSpec GlobalRoutingCheck{"chkGlobalRouting", 120, 1920, 1360, 495};
 inline constexpr ControlSpec Sales{"txtSales", 240, 3000, 645, 285};
@@ -102,7 +156,7 @@ inline constexpr int BorderAllowance = 90;
 
 // Outer window width and frame left edge by the highest destination box shown.
 struct WidthStep {
-    int highestShown;   // txtDest index; 4 stands for "4 or lower"
+    int highestShown;   // txtDest index; LastColumnShownAtStart stands for it "or lower"
     int windowWidth;
     int frameLeft;
 };
@@ -112,7 +166,7 @@ inline constexpr std::array<WidthStep, 7> Widths{{
 }};
 [[nodiscard]] constexpr const WidthStep& widthFor(int highestShown)
 {
-    return Widths[static_cast<std::size_t>(highestShown < 4 ? 0 : highestShown - 4)];
+    return Widths[static_cast<std::size_t>(std::max(highestShown, LastColumnShownAtStart) - LastColumnShownAtStart)];
 }
 
 inline const QString Caption = QStringLiteral(" KVX - Informative Pricing");

@@ -1,9 +1,11 @@
 #include "grid/GridNavigation.h"
 
+#include "grid/FormSurface.h"
+#include "grid/GridBoxes.h"
+#include "grid/OkRules.h"
+#include "options/OptionBoxes.h"
 #include "toolkit/AppDescriptor.h"
 #include "toolkit/ui/HelpProvider.h"
-#include "grid/TextBox.h"
-#include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,8 +27,6 @@ static_assert(static_cast<int>(Place::Dest) == static_cast<int>(Row::Dest) + 1
               && static_cast<int>(Place::GlobalRouting) == static_cast<int>(Row::GlobalRouting) + 1);
 constexpr Row rowOf(Place place) { return static_cast<Row>(static_cast<int>(place) - 1); }
 constexpr Place placeOf(Row row) { return static_cast<Place>(static_cast<int>(row) + 1); }
-
-bool complete(const TextBox* box) { return box->text().size() == 3; }
 
 // What must hold for a move to be made. "Dest" is the destination box of the target's
 // column, "own" that of the column the key was pressed in.
@@ -81,7 +81,10 @@ bool isSegmentRow(Place place)
 
 } // namespace
 
-GridNavigation::GridNavigation(frmKVX& form) : f(form) {}
+GridNavigation::GridNavigation(GridBoxes& grid, OptionBoxes& options, FormSurface& form, QWidget* window)
+    : g(grid), o(options), f(form), m_window(window)
+{
+}
 
 void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
 {
@@ -99,9 +102,9 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
         Form_KeyUp(key);
         if (at && at->place == Place::Dest)
             txtDest_KeyUp();
-        else if (watched == f.txtSales)
+        else if (watched == o.txtSales)
             txtSales_KeyUp();
-        else if (watched == f.txtTicket)
+        else if (watched == o.txtTicket)
             txtTicket_KeyUp();
     }
 }
@@ -109,7 +112,7 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
 void GridNavigation::Form_KeyDown(int key)
 {
     if (key == Qt::Key_Home)
-        f.txtOrigin->focusWithSelection(0);
+        g.txtOrigin->focusWithSelection(0);
 }
 
 void GridNavigation::Form_KeyUp(int key)
@@ -117,7 +120,7 @@ void GridNavigation::Form_KeyUp(int key)
     if (key != Qt::Key_F1)
         return;
     if (!m_help)
-        m_help = new HelpProvider(&f);
+        m_help = new HelpProvider(m_window);
     m_help->ShowHelp(AppDescriptor::current());
 }
 
@@ -137,10 +140,10 @@ void GridNavigation::arrowKey(Location from, int key)
         const auto needs = [&move](Need need) { return (move.needs & need) != 0; };
         if ((needs(TargetEnabled) && !target->isEnabled()) || (needs(TargetFilled) && target->text().isEmpty())
             || (needs(TargetShown) && target->isHidden())
-            || (needs(DestFilled) && f.txtDest[to.k]->text().isEmpty())
-            || (needs(DestComplete) && !complete(f.txtDest[to.k]))
-            || (needs(OwnDestEmpty) && !f.txtDest[from.k]->text().isEmpty())
-            || (needs(FirstColumn) && from.k != 0) || (needs(LastColumn) && from.k != ColumnCount - 1))
+            || (needs(DestFilled) && g.txtDest[to.k]->text().isEmpty())
+            || (needs(DestComplete) && !g.destComplete(to.k))
+            || (needs(OwnDestEmpty) && !g.txtDest[from.k]->text().isEmpty())
+            || (needs(FirstColumn) && from.k != 0) || (needs(LastColumn) && from.k != layout::LastColumn))
             continue;
         target->focusWithSelection(move.select);
         return;
@@ -156,12 +159,12 @@ void GridNavigation::segmentRowStep(Row row, int k, int direction)
         const int j = k + direction * hop;
         if (j < 0 || j >= ColumnCount)
             return;
-        TextBox* target = f.box(row, j);
+        TextBox* target = g.box(row, j);
         if (!target->isEnabled())
             continue;
         if (direction > 0) {
             for (int i = k + 1; i <= j; ++i)
-                if (!complete(f.txtDest[i]))
+                if (!g.destComplete(i))
                     return;
         }
         // Along its own row a box selects as many characters as it takes.
@@ -172,47 +175,43 @@ void GridNavigation::segmentRowStep(Row row, int k, int direction)
 
 void GridNavigation::txtDest_KeyUp()
 {
-    if (complete(f.txtOrigin) && complete(f.txtDest[0]))
-        f.makeOkDefault();
-    for (int j = 0; j < ColumnCount - 1; ++j)
-        if (f.txtDate[j]->background() == layout::Yellow)
-            f.setOkEnabled(false);
-    const auto done = std::count_if(f.txtDest.begin(), f.txtDest.end(), complete);
+    f.okRules().destinationKeyReleased();
+    const auto done = std::count_if(g.txtDest.begin(), g.txtDest.end(), GridBoxes::complete);
     if (done > 0 && done < ColumnCount)
-        f.CmdEncDec->setEnabled(true);
+        f.setEncodeEnabled(true);
 }
 
 void GridNavigation::txtSales_KeyUp()
 {
-    if (f.txtSales->text().size() != 3)
+    if (!GridBoxes::complete(o.txtSales))
         return;
-    f.txtTicket->setEnabled(true);
-    f.txtTicket->setBackground(layout::White);
-    f.txtTicket->focusWithSelection(0);
+    o.txtTicket->setEnabled(true);
+    o.txtTicket->setState(BoxState::Open);
+    o.txtTicket->focusWithSelection(0);
 }
 
 void GridNavigation::txtTicket_KeyUp()
 {
-    if (f.txtTicket->text().size() != 3)
+    if (!GridBoxes::complete(o.txtTicket))
         return;
-    f.cboDisc->setFocus();
-    f.cboDiscEdit->setCursorPosition(0);
+    o.cboDisc->setFocus();
+    o.cboDiscEdit->setCursorPosition(0);
 }
 
 std::optional<Location> GridNavigation::locate(const QObject* widget) const
 {
-    if (widget == f.txtOrigin)
+    if (widget == g.txtOrigin)
         return Location{Place::Origin, 0};
     for (Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            if (f.box(row, k) == widget)
+            if (g.box(row, k) == widget)
                 return Location{placeOf(row), k};
     return std::nullopt;
 }
 
 TextBox* GridNavigation::boxAt(Location at) const
 {
-    return at.place == Place::Origin ? f.txtOrigin : f.box(rowOf(at.place), at.k);
+    return at.place == Place::Origin ? g.txtOrigin : g.box(rowOf(at.place), at.k);
 }
 
 } // namespace kvx

@@ -10,16 +10,20 @@
 
 class QKeyEvent;
 class QObject;
+class QWidget;
 
 namespace kvx {
 
-class frmKVX;
+class FormSurface;
+struct GridBoxes;
 class HelpProvider;
+struct OptionBoxes;
 class TextBox;
 
 class GridNavigation {
 public:
-    explicit GridNavigation(frmKVX& form);
+    // The help window opens over `window`.
+    GridNavigation(GridBoxes& grid, OptionBoxes& options, FormSurface& form, QWidget* window);
 
     // Called by the window for every key press and release delivered to one of its
     // controls.
@@ -47,7 +51,10 @@ private:
     [[nodiscard]] TextBox* boxAt(Location at) const;
     void segmentRowStep(layout::Row row, int k, int direction);
 
-    frmKVX& f;
+    GridBoxes& g;
+    OptionBoxes& o;
+    FormSurface& f;
+    QWidget* m_window;
     HelpProvider* m_help = nullptr;   // a child of the window, which owns it
 };
 

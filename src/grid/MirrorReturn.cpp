@@ -1,26 +1,27 @@
 #include "grid/MirrorReturn.h"
 
+#include "grid/GridBoxes.h"
+#include "options/OptionBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/Desktop.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
-#include "grid/TextBox.h"
-#include "shell/VestrelInput.h"
-#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 
 namespace kvx {
 
-MirrorReturn::MirrorReturn(frmKVX& form) : f(form) {}
+using layout::LastColumn;
+
+MirrorReturn::MirrorReturn(GridBoxes& grid, OptionBoxes& options) : g(grid), o(options) {}
 
 int MirrorReturn::lastDestination() const
 {
-    if (!f.txtDest[10]->text().isEmpty())
-        return 10;
-    for (int i = 0; i <= 9; ++i) {
-        if (!f.txtDest[i]->text().isEmpty() && f.txtDest[i + 1]->text().isEmpty())
+    if (!g.txtDest[LastColumn]->text().isEmpty())
+        return LastColumn;
+    for (int i = 0; i < LastColumn; ++i) {
+        if (!g.txtDest[i]->text().isEmpty() && g.txtDest[i + 1]->text().isEmpty())
             return i;
     }
     return 0;
@@ -28,37 +29,35 @@ int MirrorReturn::lastDestination() const
 
 bool MirrorReturn::CheckMirrorLimit()
 {
-    if (!f.chkMirrrorImage->isChecked())
+    if (!o.chkMirrrorImage->isChecked())
         return true;
     const int n = lastDestination();
     if (n <= MaxLastDestination)
         return true;
     Desktop::current().messageBox(Desktop::Icon::Exclamation, err::MirrorLimitTitle, err::MirrorLimitText);
-    if (n < 10)
-        f.txtDest[n + 1]->setFocus();
+    if (n < LastColumn)
+        g.txtDest[n + 1]->setFocus();
     return false;
 }
 
-void MirrorReturn::ReassignValues()
+void MirrorReturn::ReassignValues(PricingInput& input)
 {
+    const TextBox* singles[] = {g.txtOrigin, o.txtSales, o.txtTicket, o.cboDiscEdit};
     try {
-        PricingInput& input = VestrelInput::Input();
-        if (!f.txtOrigin->text().isEmpty())
-            input.SetOrigin(f.txtOrigin->text());
-        for (qint16 k = 0; k < ColumnCount; ++k) {
-            input.SetDestination(k, f.txtDest[k]->text());
-            input.SetDate(k, f.txtDate[k]->text());
-            if (f.txtInd[k]->isEnabled())
-                input.SetIndicator(k, f.txtInd[k]->text().left(2));
-            input.SetAirline(k, f.txtAir[k]->text());
-            input.SetClass(k, f.txtClass[k]->text());
-            input.SetGlobalRouting(k, f.txtGlobalRouting[k]->text());
+        for (std::size_t i = 0; i < layout::SingleBoxes.size(); ++i) {
+            const layout::SingleBoxSpec& spec = layout::SingleBoxes[i];
+            if (spec.passedWhenEmpty || !singles[i]->text().isEmpty())
+                (input.*spec.pass)(singles[i]->text());
         }
-        if (!f.txtSales->text().isEmpty())
-            input.SetPointOfSale(f.txtSales->text());
-        if (!f.txtTicket->text().isEmpty())
-            input.SetPointOfTicketing(f.txtTicket->text());
-        input.SetDiscount(f.cboDisc->currentText());
+        for (qint16 k = 0; k < ColumnCount; ++k) {
+            for (layout::Row row : layout::AllRows) {
+                const TextBox* box = g.box(row, k);
+                // A closed indicator stays out of the request, as it did while typing.
+                if (row == layout::Row::Ind && !box->isEnabled())
+                    continue;
+                (input.*layout::spec(row).pass)(k, box->text().left(row == layout::Row::Ind ? layout::IndicatorLength : -1));
+            }
+        }
     } catch (...) {
         ErrorDefinitions::Reporter().RaiseError(err::Reassign, AppInfo::exeName(), err::ReassignText,
                                                 describeCurrentException());

@@ -3,11 +3,13 @@
 // return, and handing every field to a fresh pricing-input component.
 namespace kvx {
 
-class frmKVX;
+struct GridBoxes;
+struct OptionBoxes;
+class PricingInput;
 
 class MirrorReturn {
 public:
-    explicit MirrorReturn(frmKVX& form);
+    MirrorReturn(GridBoxes& grid, OptionBoxes& options);
 
     // With Mirror Return ticked, more than five destinations are refused with a message
     // and the focus after the last one. Returns whether OK goes on.
@@ -15,14 +17,15 @@ public:
     // The index of the last filled destination, 0 when there is none.
     [[nodiscard]] int lastDestination() const;
 
-    // Transfers every field of the window to the current pricing-input component; raises
-    // the re-transfer error at the first call that fails.
-    void ReassignValues();
+    // Transfers every field of the window to `input`; raises the re-transfer error at the
+    // first call that fails.
+    void ReassignValues(PricingInput& input);
 
     static constexpr int MaxLastDestination = 4;
 
 private:
-    frmKVX& f;
+    GridBoxes& g;
+    OptionBoxes& o;
 };
 
 } // namespace kvx

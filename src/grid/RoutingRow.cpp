@@ -1,28 +1,27 @@
 #include "grid/RoutingRow.h"
 
+#include "grid/GridBoxes.h"
 #include "toolkit/ui/EventGuard.h"
-#include "grid/TextBox.h"
-#include "shell/frmKVX.h"
 
 #include <QCheckBox>
 
 namespace kvx {
 
-RoutingRow::RoutingRow(frmKVX& form) : f(form) {}
+RoutingRow::RoutingRow(GridBoxes& grid) : g(grid) {}
 
 void RoutingRow::attach()
 {
-    QObject::connect(f.chkGlobalRouting, &QCheckBox::toggled, f.chkGlobalRouting,
+    QObject::connect(g.chkGlobalRouting, &QCheckBox::toggled, g.chkGlobalRouting,
                      [this] { EventGuard::run([this] { chkGlobalRouting_Click(); }); });
 }
 
 void RoutingRow::chkGlobalRouting_Click()
 {
-    const bool ticked = f.chkGlobalRouting->isChecked();
+    const bool ticked = g.chkGlobalRouting->isChecked();
     for (int k = 0; k < ColumnCount; ++k) {
-        if (f.txtDest[k]->isHidden())
+        if (g.txtDest[k]->isHidden())
             continue;
-        TextBox* box = f.txtGlobalRouting[k];
+        TextBox* box = g.txtGlobalRouting[k];
         if (ticked) {
             box->show();
         } else {
@@ -34,13 +33,13 @@ void RoutingRow::chkGlobalRouting_Click()
 
 void RoutingRow::applyActivationRule()
 {
-    for (TextBox* box : f.txtGlobalRouting) {
+    for (TextBox* box : g.txtGlobalRouting) {
         if (!box->text().isEmpty()) {
-            f.chkGlobalRouting->setChecked(true);
+            g.chkGlobalRouting->setChecked(true);
             return;
         }
     }
-    for (TextBox* box : f.txtGlobalRouting)
+    for (TextBox* box : g.txtGlobalRouting)
         box->hide();
 }
 

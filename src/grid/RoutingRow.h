@@ -3,18 +3,18 @@
 // segment already carries a code.
 namespace kvx {
 
-class frmKVX;
+struct GridBoxes;
 
 class RoutingRow {
 public:
-    explicit RoutingRow(frmKVX& form);
+    explicit RoutingRow(GridBoxes& grid);
     void attach();
 
     void chkGlobalRouting_Click();
     void applyActivationRule();
 
 private:
-    frmKVX& f;
+    GridBoxes& g;
 };
 
 } // namespace kvx

@@ -5,19 +5,21 @@
 
 namespace kvx {
 
-class frmKVX;
+class FormSurface;
+struct GridBoxes;
 
 class SegmentCodeRows {
 public:
-    explicit SegmentCodeRows(frmKVX& form);
+    SegmentCodeRows(GridBoxes& grid, FormSurface& form);
     void attach();
 
     void change(layout::Row row, int i);
 
-    static const char* hint(layout::Row row);
+    static constexpr layout::Row CodeRows[] = {layout::Row::Air, layout::Row::Class, layout::Row::GlobalRouting};
 
 private:
-    frmKVX& f;
+    GridBoxes& g;
+    FormSurface& f;
 };
 
 } // namespace kvx

@@ -3,11 +3,13 @@
 // point of ticketing, a complete point of ticketing moves on to the discount.
 namespace kvx {
 
-class frmKVX;
+class FormSurface;
+struct OptionBoxes;
+class TextBox;
 
 class PricingOptions {
 public:
-    explicit PricingOptions(frmKVX& form);
+    PricingOptions(OptionBoxes& options, FormSurface& form);
     void attach();
 
     void txtSales_Change();
@@ -16,12 +18,11 @@ public:
     void cboDisc_GotFocus();
     void cboDisc_LostFocus();
 
-    static const char* const SalesHint;
-    static const char* const TicketHint;
-    static const char* const DiscountHint;
-
 private:
-    frmKVX& f;
+    void attachCodeBox(TextBox* box, const char* hint);
+
+    OptionBoxes& o;
+    FormSurface& f;
 };
 
 } // namespace kvx

@@ -1,10 +1,5 @@
 #include "shell/Accessibility.h"
 
-#include "grid/DateIndicatorRows.h"
-#include "grid/DestinationChain.h"
-#include "options/PricingOptions.h"
-#include "grid/SegmentCodeRows.h"
-#include "grid/TextBox.h"
 #include "shell/frmKVX.h"
 
 #include <QAbstractButton>
@@ -13,22 +8,6 @@
 
 namespace kvx {
 namespace {
-
-using layout::Row;
-
-struct RowDescription {
-    Row row;
-    const char* name;   // %1 is the column counted from 1
-    const char* (*hint)();
-};
-constexpr RowDescription RowDescriptions[] = {
-    {Row::Dest, "Destination %1", [] { return DestinationChain::Hint; }},
-    {Row::Ind, "Indicator of destination %1", [] { return DateIndicatorRows::IndicatorHint; }},
-    {Row::Date, "Date of segment %1", [] { return DateIndicatorRows::DateHint; }},
-    {Row::Air, "Airline of segment %1", [] { return SegmentCodeRows::hint(Row::Air); }},
-    {Row::Class, "Class of segment %1", [] { return SegmentCodeRows::hint(Row::Class); }},
-    {Row::GlobalRouting, "Global routing of segment %1", [] { return SegmentCodeRows::hint(Row::GlobalRouting); }},
-};
 
 void describe(QWidget* control, const QString& name, const QString& hint)
 {
@@ -41,24 +20,18 @@ void describe(QWidget* control, const QString& name, const QString& hint)
 
 void describeControls(frmKVX& f)
 {
-    for (const RowDescription& d : RowDescriptions)
+    for (layout::Row row : layout::AllRows) {
+        const layout::RowSpec& spec = layout::spec(row);
         for (int k = 0; k < ColumnCount; ++k)
-            describe(f.box(d.row, k), QString::fromLatin1(d.name).arg(k + 1), QString::fromLatin1(d.hint()));
-
-    const struct {
-        QWidget* control;
-        const char* name;
-        QString hint;
-    } singles[] = {
-        {f.txtOrigin, "Origin", QString::fromLatin1(DestinationChain::Hint)},
-        {f.txtSales, "Point of sale", QString::fromLatin1(PricingOptions::SalesHint)},
-        {f.txtTicket, "Point of ticketing", QString::fromLatin1(PricingOptions::TicketHint)},
-        {f.cboDisc, "Discount", QString::fromLatin1(PricingOptions::DiscountHint)},
-        {f.chkRedisplay, "Keep Image", frmKVX::KeepImageHint},
-        {f.chkMirrrorImage, "Mirror Return", frmKVX::MirrorReturnHint},
-    };
-    for (const auto& s : singles)
-        describe(s.control, QString::fromLatin1(s.name), s.hint);
+            describe(f.box(row, k), QString::fromLatin1(spec.accessibleName).arg(k + 1), QString::fromLatin1(spec.hint));
+    }
+    QWidget* singles[] = {f.txtOrigin, f.txtSales, f.txtTicket, f.cboDisc};
+    for (std::size_t i = 0; i < layout::SingleBoxes.size(); ++i) {
+        const layout::SingleBoxSpec& spec = layout::SingleBoxes[i];
+        describe(singles[i], QString::fromLatin1(spec.accessibleName), QString::fromLatin1(spec.hint));
+    }
+    describe(f.chkRedisplay, QStringLiteral("Keep Image"), frmKVX::KeepImageHint);
+    describe(f.chkMirrrorImage, QStringLiteral("Mirror Return"), frmKVX::MirrorReturnHint);
 
     // The edit area speaks for its combo box; a second name would be read twice.
     f.cboDiscEdit->setAccessibleName(f.cboDisc->accessibleName());

@@ -1,11 +1,11 @@
 #include "shell/FieldSettings.h"
 
+#include "shell/frmKVX.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/SettingsKeys.h"
-#include "grid/TextBox.h"
-#include "shell/frmKVX.h"
+#include "toolkit/ui/TextBox.h"
 
 #include <QSettings>
 
@@ -41,13 +41,14 @@ FieldSettings::FieldSettings(frmKVX& form) : f(form) {}
 
 std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
 {
-    std::vector<std::pair<QString, TextBox*>> list{{settings::Origin, f.txtOrigin}};
-    for (std::size_t r = 0; r < layout::AllRows.size(); ++r)
+    const auto single = [](layout::Single box) { return QString::fromLatin1(layout::spec(box).settingsKey); };
+    std::vector<std::pair<QString, TextBox*>> list{{single(layout::Single::Origin), f.txtOrigin}};
+    for (layout::Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            list.emplace_back(settings::columnKey(settings::RowWords[r], k), f.box(layout::AllRows[r], k));
-    list.emplace_back(settings::Sales, f.txtSales);
-    list.emplace_back(settings::Ticket, f.txtTicket);
-    list.emplace_back(settings::Discount, f.cboDiscEdit);
+            list.emplace_back(settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), f.box(row, k));
+    list.emplace_back(single(layout::Single::Sales), f.txtSales);
+    list.emplace_back(single(layout::Single::Ticket), f.txtTicket);
+    list.emplace_back(single(layout::Single::Discount), f.cboDiscEdit);
     return list;
 }
 

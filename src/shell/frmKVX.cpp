@@ -1,31 +1,31 @@
 #include "shell/frmKVX.h"
 
-#include "shell/Accessibility.h"
-#include "toolkit/AppInfo.h"
+#include "encode/frmEncDec.h"
 #include "grid/ClearSequence.h"
-#include "toolkit/CommandGrammar.h"
-#include "shell/CreatePellamXSession.h"
 #include "grid/DateIndicatorRows.h"
-#include "toolkit/Desktop.h"
 #include "grid/DestinationChain.h"
-#include "toolkit/ui/DialogFont.h"
-#include "toolkit/ErrorDefinitions.h"
-#include "toolkit/ErrorReporter.h"
-#include "toolkit/ui/EventGuard.h"
-#include "shell/FieldSettings.h"
 #include "grid/GridNavigation.h"
-#include "toolkit/InstanceGuard.h"
-#include "shell/KVXCommon.h"
-#include "encode/MainWindowTarget.h"
 #include "grid/MirrorReturn.h"
-#include "toolkit/OfficeProfile.h"
-#include "options/PricingOptions.h"
+#include "grid/OkRules.h"
 #include "grid/RoutingRow.h"
 #include "grid/SegmentCodeRows.h"
-#include "grid/TextBox.h"
+#include "options/PricingOptions.h"
+#include "shell/Accessibility.h"
+#include "shell/FieldSettings.h"
+#include "shell/MainWindowTarget.h"
+#include "shell/PricingCommand.h"
+#include "toolkit/AppInfo.h"
+#include "toolkit/CommandGrammar.h"
+#include "toolkit/Desktop.h"
+#include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/HostSession.h"
+#include "toolkit/InstanceGuard.h"
+#include "toolkit/OfficeProfile.h"
+#include "toolkit/PricingInput.h"
+#include "toolkit/ui/DialogFont.h"
+#include "toolkit/ui/EventGuard.h"
 #include "validation/Validation.h"
-#include "shell/VestrelInput.h"
-#include "encode/frmEncDec.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,13 +75,14 @@ void fitCaption(QWidget* widget, bool keepRightEdge)
 
 frmKVX::frmKVX(QWidget* parent)
     : QDialog(parent),
-      m_chain(std::make_unique<DestinationChain>(*this)),
-      m_dates(std::make_unique<DateIndicatorRows>(*this)),
-      m_codes(std::make_unique<SegmentCodeRows>(*this)),
+      m_input(std::make_unique<PricingInput>()),
+      m_chain(std::make_unique<DestinationChain>(*this, *this)),
+      m_dates(std::make_unique<DateIndicatorRows>(*this, *this)),
+      m_codes(std::make_unique<SegmentCodeRows>(*this, *this)),
       m_routing(std::make_unique<RoutingRow>(*this)),
-      m_options(std::make_unique<PricingOptions>(*this)),
-      m_navigation(std::make_unique<GridNavigation>(*this)),
-      m_clear(std::make_unique<ClearSequence>(*this))
+      m_options(std::make_unique<PricingOptions>(*this, *this)),
+      m_navigation(std::make_unique<GridNavigation>(*this, *this, *this, this)),
+      m_clear(std::make_unique<ClearSequence>(*this, *this, *this))
 {
     setObjectName(QStringLiteral("frmKVX"));
     setWindowTitle(Caption);
@@ -94,19 +95,18 @@ frmKVX::frmKVX(QWidget* parent)
     setupCheckBoxHints();
     setupTabOrder();
     setupKeyPreview();
+    m_ok = std::make_unique<OkRules>(*this, CmdOK);
     m_chain->attach();
     m_dates->attach();
     m_codes->attach();
     m_routing->attach();
     m_options->attach();
-    m_clear->attach();
-    setWindowWidth(widthFor(4));
+    m_clear->attach(CmdClear);
+    setWindowWidth(widthFor(LastColumnShownAtStart));
     describeControls(*this);
 }
 
 frmKVX::~frmKVX() = default;
-
-Column& frmKVX::row(Row r) { return m_rows[static_cast<std::size_t>(r)]; }
 
 void frmKVX::setupLabels()
 {
@@ -128,9 +128,9 @@ void frmKVX::setupLabels()
 void frmKVX::setupGrid()
 {
     txtOrigin = place(new TextBox(this), Origin);
-    txtOrigin->setLimit(CodeLimit);
+    txtOrigin->setLimit(CodeLength);
     txtOrigin->setFont(dialogFont(true));
-    txtOrigin->setBackground(Yellow);
+    txtOrigin->setState(BoxState::Required);
 
     for (Row r : AllRows) {
         const RowSpec& s = spec(r);
@@ -139,20 +139,13 @@ void frmKVX::setupGrid()
             box->setObjectName(indexedName(s.name, k));
             box->setGeometry(layout::rect(s.left[k], s.top[k], s.width, s.height));
             box->setLimit(s.limit);
-            box->setBackground(White);
             box->setEnabled(false);
-            box->setVisible(k <= 4);
+            box->setVisible(k <= LastColumnShownAtStart);
             row(r)[k] = box;
         }
     }
-    txtDest = row(Row::Dest);
-    txtInd = row(Row::Ind);
-    txtDate = row(Row::Date);
-    txtAir = row(Row::Air);
-    txtClass = row(Row::Class);
-    txtGlobalRouting = row(Row::GlobalRouting);
     txtDest[0]->setEnabled(true);
-    txtDest[0]->setBackground(Yellow);
+    txtDest[0]->setState(BoxState::Required);
 }
 
 void frmKVX::setupOptions()
@@ -161,10 +154,8 @@ void frmKVX::setupOptions()
     fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
-    for (TextBox* box : {txtSales, txtTicket}) {
-        box->setLimit(CodeLimit);
-        box->setBackground(White);
-    }
+    for (TextBox* box : {txtSales, txtTicket})
+        box->setLimit(CodeLength);
     cboDisc = place(new QComboBox(this), Discount);
     cboDisc->setEditable(true);
     cboDiscEdit = new TextBox(cboDisc);
@@ -235,18 +226,7 @@ void frmKVX::setHint(const QString& text)
 
 QString frmKVX::hint() const { return StatusBar1->currentMessage(); }
 
-void frmKVX::setOkEnabled(bool enabled)
-{
-    CmdOK->setEnabled(enabled);
-    if (!enabled)
-        CmdOK->setDefault(false);
-}
-
-void frmKVX::makeOkDefault()
-{
-    CmdOK->setEnabled(true);
-    CmdOK->setDefault(true);
-}
+void frmKVX::setEncodeEnabled(bool enabled) { CmdEncDec->setEnabled(enabled); }
 
 void frmKVX::setWindowWidth(const WidthStep& step)
 {
@@ -281,8 +261,8 @@ bool frmKVX::Form_Load()
             return false;
         }
         OpenHostSession();
-        VestrelInput::Create();
-        setWindowWidth(widthFor(4));
+        startFreshInput();
+        setWindowWidth(widthFor(LastColumnShownAtStart));
         cboDisc->addItems(DiscountEntries);
         cboDisc->setCurrentIndex(-1);
         cboDisc->setEditText({});
@@ -294,8 +274,7 @@ bool frmKVX::Form_Load()
         if (txtSales->text().isEmpty())
             txtSales->setText(GetOfficeID().left(3));
         placeStartFocus();
-        if (txtOrigin->text().size() == 3 && txtDest[0]->text().size() == 3)
-            makeOkDefault();
+        m_ok->requestRestored();
     } catch (...) {
         ShowFatalError();
         return false;
@@ -328,7 +307,7 @@ bool frmKVX::ActivatePreviousInstance()
 void frmKVX::OpenHostSession()
 {
     try {
-        CreatePellamXSession::Open();
+        m_session = HostSession::Create();
     } catch (...) {
         ErrorReporter& reporter = ErrorDefinitions::Reporter();
         try {
@@ -348,7 +327,7 @@ QString frmKVX::GetOfficeID()
         OfficeProfile profile;
         ProfileRecord request;
         const QString query = profile.BuildQuery(request);
-        const QString response = CreatePellamXSession::Session().SendCommand(query);
+        const QString response = m_session->SendCommand(query);
         const ProfileRecord record = profile.ParseResponse(response);
         const QVariant field = record.Item(QVariant(OfficeIdKey));
         return ProfileGlobals::instance().FieldText(field);
@@ -363,7 +342,7 @@ void frmKVX::placeStartFocus()
         txtOrigin->setFocus();
         return;
     }
-    for (int k = 0; k <= 9; ++k) {
+    for (int k = 0; k < LastColumn; ++k) {
         if (txtDest[k]->text().isEmpty()) {
             txtDest[k]->setFocus();
             return;
@@ -392,8 +371,8 @@ void frmKVX::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    CreatePellamXSession::Release();
-    VestrelInput::Release();
+    // The pricing input lives as long as the window: a reaction still queued may reach it.
+    m_session.reset();
     m_guard.reset();
     hide();
     QDialog::done(QDialog::Rejected);
@@ -409,8 +388,10 @@ void frmKVX::CmdOK_Click()
     const bool keepImage = chkRedisplay->isChecked();
     bool hidden = false;
     try {
-        Validation(*this).CheckAll();
-        MirrorReturn mirror(*this);
+        // checks → save → render and send; then either close, or start a fresh pricing
+        // input from what the window shows.
+        Validation(*this, *this).CheckAll();
+        MirrorReturn mirror(*this, *this);
         if (!mirror.CheckMirrorLimit())
             return;
         if (!keepImage) {
@@ -418,20 +399,23 @@ void frmKVX::CmdOK_Click()
             hidden = true;
         }
         FieldSettings(*this).SaveFieldSettings();
-        KVXCommon::SendPricingCommand(chkMirrrorImage->isChecked());
+        if (!m_session)
+            ErrorDefinitions::Reporter().RaiseError(err::NoSession, AppInfo::exeName(), err::NoSessionText);
+        SendPricingCommand(*m_input, *m_session, chkMirrrorImage->isChecked());
         if (!keepImage) {
             Form_Unload();
             return;
         }
-        VestrelInput::Release();
-        VestrelInput::Create();
-        mirror.ReassignValues();
+        startFreshInput();
+        mirror.ReassignValues(*m_input);
     } catch (...) {
         ErrorDefinitions::Reporter().ShowError();
         if (hidden)
             comeBack();
     }
 }
+
+void frmKVX::startFreshInput() { m_input = std::make_unique<PricingInput>(); }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and
 // sent again.

@@ -1,35 +1,34 @@
 #pragma once
-// The main window, " KVX - Informative Pricing". It owns the controls, lays them out from
-// the tables in GridLayout.h and runs the start-up, activation and unload; the reactions
-// of each row family live in their own units, which act on the controls below.
-#include "grid/GridLayout.h"
+// The main window, " KVX - Informative Pricing". It owns the controls, the pricing input
+// and the session to the terminal; lays the controls out from the tables in GridLayout.h;
+// runs the start-up, activation, OK and unload; and hands each unit its own boxes and the
+// narrow FormSurface, through which the units reach the window.
+#include "grid/FormSurface.h"
+#include "grid/GridBoxes.h"
+#include "options/OptionBoxes.h"
 
 #include <QDialog>
-#include <array>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QLabel;
 class QPushButton;
 class QStatusBar;
 
 namespace kvx {
 
-class TextBox;
-class DestinationChain;
-class DateIndicatorRows;
-class SegmentCodeRows;
-class RoutingRow;
-class PricingOptions;
-class GridNavigation;
 class ClearSequence;
+class DateIndicatorRows;
+class DestinationChain;
+class GridNavigation;
+class HostSession;
 class InstanceGuard;
+class OkRules;
+class PricingInput;
+class PricingOptions;
+class RoutingRow;
+class SegmentCodeRows;
 
-using Column = std::array<TextBox*, ColumnCount>;
-
-class frmKVX : public QDialog {
+class frmKVX : public QDialog, public GridBoxes, public OptionBoxes, public FormSurface {
     Q_OBJECT
 public:
     explicit frmKVX(QWidget* parent = nullptr);
@@ -43,21 +42,12 @@ public:
     [[nodiscard]] bool isUnloaded() const { return m_unloaded; }
 
     void CmdCancel_Click();
-    // Checks the request, saves it and sends its command; without Keep Image the window
-    // then closes.
+    // Checks the request, saves it, renders its command and sends it; without Keep Image
+    // the window then closes.
     void CmdOK_Click();
     void CmdEncDec_Click();
 
-    // --- controls, named as the agent's tools and tests know them
-    TextBox* txtOrigin = nullptr;
-    Column txtDest{}, txtInd{}, txtDate{}, txtAir{}, txtClass{}, txtGlobalRouting{};
-    TextBox* txtSales = nullptr;
-    TextBox* txtTicket = nullptr;
-    QComboBox* cboDisc = nullptr;
-    TextBox* cboDiscEdit = nullptr;   // the edit area of cboDisc
-    QCheckBox* chkGlobalRouting = nullptr;
-    QCheckBox* chkRedisplay = nullptr;
-    QCheckBox* chkMirrrorImage = nullptr;
+    // --- the controls beside the boxes, named as the agent's tools and tests know them
     QFrame* fraControl = nullptr;
     QPushButton* CmdEncDec = nullptr;
     QPushButton* CmdOK = nullptr;
@@ -69,22 +59,18 @@ public:
     TextBox* txtCurrentField = nullptr;   // the code box that most recently lost the focus
     QString strEncode;                    // the code the encode dialog leaves for transfer
 
-    [[nodiscard]] Column& row(layout::Row row);
-    [[nodiscard]] TextBox* box(layout::Row row, int k) { return this->row(row)[static_cast<std::size_t>(k)]; }
+    // --- what the units may ask of the window
+    void setHint(const QString& text) override;
+    void setCurrentField(TextBox* box) override { txtCurrentField = box; }
+    void setEncodeEnabled(bool enabled) override;
+    void setWindowWidth(const layout::WidthStep& step) override;
+    [[nodiscard]] PricingInput& pricingInput() override { return *m_input; }
+    [[nodiscard]] OkRules& okRules() override { return *m_ok; }
 
-    void setHint(const QString& text);
     [[nodiscard]] QString hint() const;
-    // Enables or disables OK; disabling also takes away its default role.
-    void setOkEnabled(bool enabled);
-    void makeOkDefault();
-    void setWindowWidth(const layout::WidthStep& step);
+    [[nodiscard]] bool hasSession() const { return m_session != nullptr; }
     [[nodiscard]] int windowWidthTwips() const { return m_widthTwips; }
     [[nodiscard]] int frameLeftTwips() const { return m_frameLeftTwips; }
-
-    [[nodiscard]] DestinationChain& chain() { return *m_chain; }
-    [[nodiscard]] DateIndicatorRows& dates() { return *m_dates; }
-    [[nodiscard]] RoutingRow& routing() { return *m_routing; }
-    [[nodiscard]] PricingOptions& options() { return *m_options; }
     [[nodiscard]] GridNavigation& navigation() { return *m_navigation; }
 
     // The discount list, in its order.
@@ -112,9 +98,12 @@ private:
     [[nodiscard]] QString GetOfficeID();
     void ShowFatalError();
     void placeStartFocus();
+    void startFreshInput();
     void comeBack();
 
-    std::array<Column, 6> m_rows{};
+    std::unique_ptr<PricingInput> m_input;
+    std::unique_ptr<HostSession> m_session;
+    std::unique_ptr<OkRules> m_ok;
     std::unique_ptr<DestinationChain> m_chain;
     std::unique_ptr<DateIndicatorRows> m_dates;
     std::unique_ptr<SegmentCodeRows> m_codes;

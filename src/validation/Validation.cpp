@@ -3,14 +3,18 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
-#include "grid/TextBox.h"
-#include "shell/frmKVX.h"
+#include "toolkit/ui/TextBox.h"
+#include "grid/GridBoxes.h"
+#include "options/OptionBoxes.h"
 
 #include <QComboBox>
 #include <algorithm>
 
 namespace kvx {
 namespace {
+
+// A discount code has two letters; a list of them is longer.
+constexpr int MinimumDiscountLength = 2;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
@@ -33,7 +37,7 @@ template <typename Check> void guarded(Check&& check)
 
 } // namespace
 
-Validation::Validation(frmKVX& form) : f(form) {}
+Validation::Validation(GridBoxes& grid, OptionBoxes& options) : g(grid), o(options) {}
 
 void Validation::CheckAll()
 {
@@ -71,15 +75,15 @@ void Validation::requireLength(std::span<TextBox* const> boxes, int length, quin
 
 void Validation::CheckSalesForErr()
 {
-    guarded([this] { requireLength({&f.txtSales, 1}, 3, err::PlaceCode, err::PointOfSaleText); });
+    guarded([this] { requireLength({&o.txtSales, 1}, layout::CodeLength, err::PlaceCode, err::PointOfSaleText); });
 }
 
 void Validation::CheckDiscountForErr()
 {
     guarded([this] {
-        const QString text = f.cboDisc->currentText();
-        if (!text.isEmpty() && text.size() < 2) {
-            f.cboDisc->setFocus();
+        const QString text = o.cboDisc->currentText();
+        if (!text.isEmpty() && text.size() < MinimumDiscountLength) {
+            o.cboDisc->setFocus();
             raiseFault(err::Discount, err::DiscountText);
         }
     });
@@ -87,38 +91,38 @@ void Validation::CheckDiscountForErr()
 
 void Validation::CheckTicketForErr()
 {
-    guarded([this] { requireLength({&f.txtTicket, 1}, 3, err::PlaceCode, err::PointOfTicketingText); });
+    guarded([this] { requireLength({&o.txtTicket, 1}, layout::CodeLength, err::PlaceCode, err::PointOfTicketingText); });
 }
 
 void Validation::CheckAirForErr()
 {
-    guarded([this] { requireLength(f.txtAir, 2, err::Airline, err::AirlineText); });
+    guarded([this] { requireLength(g.txtAir, layout::spec(layout::Row::Air).limit, err::Airline, err::AirlineText); });
 }
 
 void Validation::CheckDateForErr()
 {
     guarded([this] {
         for (int k = 0; k < ColumnCount; ++k) {
-            if (!f.txtDate[k]->text().isEmpty())
+            if (!g.txtDate[k]->text().isEmpty())
                 continue;
             if (k == 0)
                 raiseFault(err::Date, err::DateMissingText);
-            if (!f.txtDest[k]->text().isEmpty())
+            if (!g.txtDest[k]->text().isEmpty())
                 raiseFault(err::Date, err::DatePerSegmentText);
         }
-        requireLength(f.txtDate, 5, err::Date, err::DateFormatText);
+        requireLength(g.txtDate, layout::DateLength, err::Date, err::DateFormatText);
         raiseAtFirst(
-            f.txtDate,
+            g.txtDate,
             [](const QString& text, int) {
                 const QStringView day = QStringView(text).left(2);
                 return !std::all_of(day.begin(), day.end(), isDigit);
             },
             err::Date, err::DateDigitsText, err::DateFormatSource);
         raiseAtFirst(
-            f.txtDate,
+            g.txtDate,
             [this](const QString& text, int k) {
                 const QStringView month = QStringView(text).mid(2);
-                return !f.txtDest[k]->text().isEmpty() && !std::all_of(month.begin(), month.end(), isUpperLetter);
+                return !g.txtDest[k]->text().isEmpty() && !std::all_of(month.begin(), month.end(), isUpperLetter);
             },
             err::Date, err::DateFormatText, AppInfo::exeName());
     });
@@ -127,17 +131,17 @@ void Validation::CheckDateForErr()
 void Validation::CheckDestForErr()
 {
     guarded([this] {
-        for (int k = 1; k <= 9; ++k) {
-            if (f.txtDest[k]->text().isEmpty() && !f.txtDest[k + 1]->text().isEmpty())
+        for (int k = 1; k < layout::LastColumn; ++k) {
+            if (g.txtDest[k]->text().isEmpty() && !g.txtDest[k + 1]->text().isEmpty())
                 raiseFault(err::DestinationGap, err::DestinationGapText);
         }
-        requireLength(f.txtDest, 3, err::CityCode, err::CityCodeText);
+        requireLength(g.txtDest, layout::CodeLength, err::CityCode, err::CityCodeText);
     });
 }
 
 void Validation::CheckGlobalRoutingForErr()
 {
-    guarded([this] { requireLength(f.txtGlobalRouting, 2, err::GlobalRouting, err::GlobalRoutingText); });
+    guarded([this] { requireLength(g.txtGlobalRouting, layout::spec(layout::Row::GlobalRouting).limit, err::GlobalRouting, err::GlobalRoutingText); });
 }
 
 void Validation::CheckIndicatorForErr()
@@ -145,13 +149,13 @@ void Validation::CheckIndicatorForErr()
     guarded([this] {
         const QString& source = err::IndicatorFormatSource;
         raiseAtFirst(
-            f.txtInd, [](const QString& text, int) { return text.size() == 2 && !isUpperLetter(text[1]); },
+            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]); },
             err::IndicatorFormat, err::IndicatorLetterText, source);
         raiseAtFirst(
-            f.txtInd, [](const QString& text, int) { return text.size() == 2 && !isDigit(text[0]); },
+            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); },
             err::IndicatorFormat, err::IndicatorDigitText, source);
         const auto anyHolds = [this](QChar letter) {
-            return std::any_of(f.txtInd.begin(), f.txtInd.end(),
+            return std::any_of(g.txtInd.begin(), g.txtInd.end(),
                                [letter](const TextBox* box) { return box->text().contains(letter); });
         };
         if (anyHolds(u'B') && anyHolds(u'T'))

@@ -8,12 +8,13 @@
 
 namespace kvx {
 
-class frmKVX;
+struct GridBoxes;
+struct OptionBoxes;
 class TextBox;
 
 class Validation {
 public:
-    explicit Validation(frmKVX& form);
+    Validation(GridBoxes& grid, OptionBoxes& options);
 
     // All eight, options first, in the order OK runs them.
     void CheckAll();
@@ -38,7 +39,8 @@ private:
     static void requireLength(std::span<TextBox* const> boxes, int length, quint32 number,
                               const QString& description);
 
-    frmKVX& f;
+    GridBoxes& g;
+    OptionBoxes& o;
 };
 
 } // namespace kvx

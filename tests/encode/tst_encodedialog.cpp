@@ -3,7 +3,6 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 #include "encode/frmEncDec.h"
 
 #include <QApplication>
@@ -211,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(fx.host.commands(), QStringList{buildLookupQuery(QStringLiteral("oslo"))});
         QCOMPARE(fx->strEncode, QStringLiteral("OSL"));
         QCOMPARE(fx->txtDest[1]->text(), QStringLiteral("OSL"));
-        QCOMPARE(VestrelInput::Input().request().segments[1].dest, QStringLiteral("OSL"));
+        QCOMPARE(fx.request().segments[1].dest, QStringLiteral("OSL"));
         QVERIFY(fx->txtDate[1]->isEnabled());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(2)"));
     }
@@ -232,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(open.ran());
         QCOMPARE(fx->strEncode, QString());
         QCOMPARE(fx->txtDest[0]->text(), QString());
-        QCOMPARE(fx->txtDest[0]->background(), layout::Yellow);
+        QCOMPARE(fx->txtDest[0]->background(), Yellow);
     }
 
     void clearEmptiesTheControlAndKeepsTheDialogOpen()

@@ -1,8 +1,6 @@
 #include "grid/DestinationChain.h"
 #include "FormFixture.h"
-#include "GridScript.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +8,6 @@
 #include <QSignalSpy>
 
 using namespace kvx;
-using kvx::test::applyScript;
 using kvx::test::FormFixture;
 using layout::Row;
 
@@ -32,26 +29,26 @@ void verifyFreshLayout(FormFixture& fx)
             if (k >= 5)
                 QVERIFY2(!box->isEnabled(), where);
             if (k >= 1 && (row == Row::Date || row == Row::Air || row == Row::Class))
-                QVERIFY2(box->background() == layout::White, where);
+                QVERIFY2(box->background() == White, where);
         }
     }
     for (int k = 1; k <= 4; ++k)
         QVERIFY(!f.txtDest[k]->isEnabled());
     QVERIFY(!f.chkGlobalRouting->isChecked());
     QVERIFY(f.txtOrigin->text().isEmpty());
-    QCOMPARE(f.txtOrigin->background(), layout::Yellow);
-    QCOMPARE(f.txtDest[0]->background(), layout::Yellow);
+    QCOMPARE(f.txtOrigin->background(), Yellow);
+    QCOMPARE(f.txtDest[0]->background(), Yellow);
     QVERIFY(f.txtSales->text().isEmpty());
     QVERIFY(f.txtTicket->text().isEmpty());
     QVERIFY(!f.txtTicket->isEnabled());
-    QCOMPARE(f.txtTicket->background(), layout::LightGrey);
+    QCOMPARE(f.txtTicket->background(), LightGrey);
     QVERIFY(f.cboDisc->currentText().isEmpty());
     QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
-    QCOMPARE(f.hint(), QString::fromLatin1(DestinationChain::Hint));
+    QCOMPARE(f.hint(), QString::fromLatin1(layout::DestinationHint));
     QVERIFY(f.CmdEncDec->isEnabled());
     QVERIFY(!f.CmdOK->isEnabled());
     QVERIFY(!f.CmdOK->isDefault());
-    QCOMPARE(VestrelInput::Input().request(), PricingRequest{});
+    QCOMPARE(fx.request(), PricingRequest{});
 }
 } // namespace
 
@@ -62,13 +59,13 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), QStringLiteral("chain=11 chkGlobalRouting=1 txtGlobalRouting(3)=PO txtDate(1)=02SEP "
+        QVERIFY(fx.fill(QStringLiteral("chain=11 chkGlobalRouting=1 txtGlobalRouting(3)=PO txtDate(1)=02SEP "
                                               "txtAir(10)=LH txtClass(7)=C txtInd(5)=1B txtSales=FRA txtTicket=CPH "
-                                              "chkRedisplay=1 chkMirrrorImage=1"));
+                                              "chkRedisplay=1 chkMirrrorImage=1")));
         fx->cboDisc->setCurrentIndex(2);
         fx->txtDest[3]->setFocus();
         fx->txtAir[2]->setFocus();
-        QCOMPARE(fx->txtDate[0]->background(), layout::Yellow);
+        QCOMPARE(fx->txtDate[0]->background(), Yellow);
         QCOMPARE(fx->windowWidthTwips(), 10935);
         QVERIFY(!fx->txtGlobalRouting[8]->isHidden());
 
@@ -80,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(fx->txtCurrentField, fx->txtDest[3]);
         QVERIFY(fx->txtDest[0]->isEnabled());
         // The first date was yellow and nothing made it white again.
-        QCOMPARE(fx->txtDate[0]->background(), layout::Yellow);
+        QCOMPARE(fx->txtDate[0]->background(), Yellow);
         QVERIFY(fx->txtDest[9]->isBold());
     }
 
@@ -90,8 +87,8 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), QStringLiteral("chain=7 txtInd(0)=1 txtInd(2)=2"));
-        QCOMPARE(fx->txtAir[3]->background(), layout::LightGrey);
+        QVERIFY(fx.fill(QStringLiteral("chain=7 txtInd(0)=1 txtInd(2)=2")));
+        QCOMPARE(fx->txtAir[3]->background(), LightGrey);
         fx->txtDest[6]->setFocus();
 
         // The access key animates a press of the button; its click follows from the event loop.
@@ -106,7 +103,7 @@ private Q_SLOTS:
                 QVERIFY2(fx->box(row, k)->isEnabled() == open, qPrintable(fx->box(row, k)->objectName()));
             QVERIFY(!fx->txtInd[k]->isEnabled());
         }
-        QCOMPARE(fx->txtClass[3]->background(), layout::White);
+        QCOMPARE(fx->txtClass[3]->background(), White);
     }
 
     // On an empty window only the explicit steps act: no box changes, so no reaction runs.
@@ -119,12 +116,13 @@ private Q_SLOTS:
         fx->txtDest[2]->show();
         fx->txtDest[6]->show();
         fx->txtDest[3]->setEnabled(true);
-        fx->txtDate[4]->setBackground(layout::Yellow);
+        fx->txtDate[4]->setState(BoxState::Required);
         fx->txtTicket->setEnabled(true);
-        fx->makeOkDefault();
+        fx->CmdOK->setEnabled(true);
+        fx->CmdOK->setDefault(true);
         fx->setWindowWidth(layout::widthFor(7));
         fx->chkRedisplay->setFocus();
-        VestrelInput::Input().SetDiscount(QStringLiteral("CH"));
+        fx->pricingInput().SetDiscount(QStringLiteral("CH"));
 
         QList<QSharedPointer<QSignalSpy>> changes;
         for (TextBox* box : allBoxes(fx.form()))

@@ -1,17 +1,11 @@
 #include "FormFixture.h"
-#include "Itinerary.h"
-#include "PricingInputWatch.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QPushButton>
 
 using namespace kvx;
 using kvx::layout::Row;
 using kvx::test::FormFixture;
-using kvx::test::typeAndWatch;
-using kvx::test::typeChain;
-using kvx::test::typeInto;
 
 namespace {
 constexpr Row NextSegmentRows[] = {Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
@@ -22,7 +16,7 @@ QString colours(frmKVX& f, Row row, int count)
     QString letters;
     for (int k = 0; k < count; ++k) {
         const QColor c = f.box(row, k)->background();
-        letters += c == layout::White ? u'W' : c == layout::Yellow ? u'Y' : c == layout::LightGrey ? u'G' : u'?';
+        letters += c == White ? u'W' : c == Yellow ? u'Y' : c == LightGrey ? u'G' : u'?';
     }
     return letters;
 }
@@ -36,7 +30,6 @@ QString openFlags(frmKVX& f, int k)
     return flags;
 }
 
-const PricingRequest& request() { return VestrelInput::Input().request(); }
 } // namespace
 
 class TestDateIndicator : public QObject {
@@ -58,10 +51,10 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 2);
+        fx.typeChain(2);
         auto* target = fx->findChild<TextBox*>(box);
         target->setFocus();
-        QTEST(typeAndWatch(fx, keys, box), "seen");
+        QTEST(fx.typeAndWatch(keys, box), "seen");
         QVERIFY(target->isBold());
     }
 
@@ -85,9 +78,9 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 2);
+        fx.typeChain(2);
         fx.desktop.reset();
-        typeInto(fx, fx->txtInd[0], keys);
+        fx.typeInto(fx->txtInd[0], keys);
         QTEST(fx->txtInd[0]->text(), "text");
         QTEST(fx.desktop.beeps, "beeps");
         QVERIFY(fx->txtInd[0]->isBold());
@@ -114,11 +107,11 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, destinations);
+        fx.typeChain(destinations);
         auto* next = fx->findChild<TextBox*>(focus);
         if (next->objectName() != box)
             next->setText(next->objectName().startsWith(QLatin1String("txtDate")) ? QStringLiteral("12OCT") : QStringLiteral("2"));
-        typeInto(fx, fx->findChild<TextBox*>(box), keys);
+        fx.typeInto(fx->findChild<TextBox*>(box), keys);
         QCOMPARE(fx.focusedName(), focus);
         if (next->objectName() != box)
             QCOMPARE(next->cursorPosition(), 0);
@@ -153,15 +146,15 @@ private Q_SLOTS:
         QFETCH(QStringList, dates);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, destinations);
+        fx.typeChain(destinations);
         for (int k = 0; k < indicators.size(); ++k)
-            typeInto(fx, fx->txtInd[k], indicators[k]);
+            fx.typeInto(fx->txtInd[k], indicators[k]);
         for (int k = 0; k < dates.size(); ++k) {
             if (dates[k].isEmpty())
                 continue;
             QVERIFY2(fx->txtDate[k]->isEnabled(), qPrintable(fx->txtDate[k]->objectName()));
-            typeInto(fx, fx->txtDate[k], dates[k]);
-            QCOMPARE(request().segments[k].date, dates[k].toUpper());
+            fx.typeInto(fx->txtDate[k], dates[k]);
+            QCOMPARE(fx.request().segments[k].date, dates[k].toUpper());
         }
         QTEST(colours(fx.form(), Row::Date, destinations + 1), "colours");
         QTEST(fx->CmdOK->isEnabled(), "ok");
@@ -172,14 +165,14 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 1);
-        typeInto(fx, fx->txtDate[0], "01sep");
+        fx.typeChain(1);
+        fx.typeInto(fx->txtDate[0], "01sep");
         QVERIFY(fx->CmdOK->isEnabled());
-        fx->txtDate[5]->setBackground(layout::LightGrey);
+        fx->txtDate[5]->setState(BoxState::NotApplicable);
         fx->txtDate[5]->setText(QStringLiteral("0"));
-        QCOMPARE(fx->txtDate[5]->background(), layout::LightGrey);
+        QCOMPARE(fx->txtDate[5]->background(), LightGrey);
         QVERIFY(fx->CmdOK->isEnabled());
-        QCOMPARE(request().segments[5].date, QStringLiteral("0"));
+        QCOMPARE(fx.request().segments[5].date, QStringLiteral("0"));
     }
 
     // What an indicator typed into txtInd(0) leaves of segment 1 (destinations 0 to 2 set).
@@ -203,13 +196,13 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 3);
-        typeInto(fx, fx->txtInd[0], keys);
+        fx.typeChain(3);
+        fx.typeInto(fx->txtInd[0], keys);
         QTEST(openFlags(fx.form(), 1), "open");
         QString segmentColours;
         for (Row row : NextSegmentRows) {
             const QColor c = fx->box(row, 1)->background();
-            segmentColours += c == layout::White ? u'W' : c == layout::LightGrey ? u'G' : u'?';
+            segmentColours += c == White ? u'W' : c == LightGrey ? u'G' : u'?';
         }
         QTEST(segmentColours, "colours");
     }
@@ -220,9 +213,9 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 4);
-        typeInto(fx, fx->txtInd[2], "2");
-        QCOMPARE(fx->txtAir[3]->background(), layout::LightGrey);
+        fx.typeChain(4);
+        fx.typeInto(fx->txtInd[2], "2");
+        QCOMPARE(fx->txtAir[3]->background(), LightGrey);
         fx->txtDest[3]->setFocus();
         fx->txtDest[3]->selectAll();
         fx.key(Qt::Key_Backspace);
@@ -232,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(fx->txtInd[2]->text(), QStringLiteral("1"));
         for (Row row : {Row::Air, Row::Class, Row::GlobalRouting}) {
             QVERIFY(!fx->box(row, 3)->isEnabled());
-            QCOMPARE(fx->box(row, 3)->background(), layout::LightGrey);
+            QCOMPARE(fx->box(row, 3)->background(), LightGrey);
         }
     }
 
@@ -240,11 +233,11 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, ColumnCount);
-        typeInto(fx, fx->txtInd[10], "2");
-        QCOMPARE(request().segments[10].ind, QStringLiteral("2"));
+        fx.typeChain(ColumnCount);
+        fx.typeInto(fx->txtInd[10], "2");
+        QCOMPARE(fx.request().segments[10].ind, QStringLiteral("2"));
         QCOMPARE(openFlags(fx.form(), 10), QStringLiteral("1111"));
-        QCOMPARE(fx->txtAir[10]->background(), layout::White);
+        QCOMPARE(fx->txtAir[10]->background(), White);
     }
 
     // An indicator given by code to a closed box still sets the next segment, but the
@@ -253,24 +246,24 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 3);
+        fx.typeChain(3);
         fx->txtDest[0]->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
         QVERIFY(!fx->txtInd[0]->isEnabled());
         fx->txtInd[0]->setText(QStringLiteral("2"));
         QCOMPARE(openFlags(fx.form(), 1), QStringLiteral("0000"));
-        QCOMPARE(fx->txtAir[1]->background(), layout::LightGrey);
-        QCOMPARE(request().segments[0].ind, QString());
+        QCOMPARE(fx->txtAir[1]->background(), LightGrey);
+        QCOMPARE(fx.request().segments[0].ind, QString());
     }
 
     void assignedIndicatorPassesItsFirstTwoCharacters()
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 2);
+        fx.typeChain(2);
         fx->txtInd[0]->setText(QStringLiteral("1BT"));
-        QCOMPARE(request().segments[0].ind, QStringLiteral("1B"));
+        QCOMPARE(fx.request().segments[0].ind, QStringLiteral("1B"));
         QCOMPARE(fx->txtInd[0]->text(), QStringLiteral("1BT"));
     }
 
@@ -287,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 1);
+        fx.typeChain(1);
         auto* target = fx->findChild<TextBox*>(box);
         target->setText(QStringLiteral("12"));
         target->setCursorPosition(1);

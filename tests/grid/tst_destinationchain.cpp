@@ -1,8 +1,5 @@
 #include "FormFixture.h"
-#include "Itinerary.h"
-#include "PricingInputWatch.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,8 +8,6 @@
 using namespace kvx;
 using kvx::layout::Row;
 using kvx::test::FormFixture;
-using kvx::test::typeAndWatch;
-using kvx::test::typeChain;
 
 namespace {
 const QStringList& Codes = kvx::test::DestinationCodes;
@@ -27,7 +22,6 @@ QStringList shownBoxes(frmKVX& f)
     return names;
 }
 
-const PricingRequest& request() { return VestrelInput::Input().request(); }
 } // namespace
 
 class TestDestinationChain : public QObject {
@@ -51,17 +45,17 @@ private Q_SLOTS:
             QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
         fx->txtOrigin->setFocus();
         fx.type("osl");
-        QCOMPARE(fx->txtOrigin->background(), layout::White);
+        QCOMPARE(fx->txtOrigin->background(), White);
         for (int k = 0; k < ColumnCount; ++k) {
             QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(%1)").arg(k));
             fx.type(Codes[k].toLower());
             TextBox* dest = fx->txtDest[k];
             QCOMPARE(dest->text(), Codes[k]);
             QVERIFY(dest->isBold());
-            QCOMPARE(request().segments[k].dest, Codes[k]);
+            QCOMPARE(fx.request().segments[k].dest, Codes[k]);
             for (Row row : SegmentRows)
                 QVERIFY2(fx->box(row, k)->isEnabled(), qPrintable(fx->box(row, k)->objectName()));
-            QCOMPARE(fx->txtDate[k]->background(), layout::Yellow);
+            QCOMPARE(fx->txtDate[k]->background(), Yellow);
             QVERIFY(!fx->CmdOK->isEnabled());
             if (k < 10) {
                 QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(%1)").arg(k + 1));
@@ -105,7 +99,7 @@ private Q_SLOTS:
         if (box != QLatin1String("txtOrigin"))
             fx.type("osl");
         QCOMPARE(fx.focusedName(), box);
-        QTEST(typeAndWatch(fx, keys, box), "seen");
+        QTEST(fx.typeAndWatch(keys, box), "seen");
     }
 
     // Refused in all twelve boxes: one beep each, and nothing changes.
@@ -124,9 +118,9 @@ private Q_SLOTS:
         QFETCH(QString, key);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, ColumnCount);
+        fx.typeChain(ColumnCount);
         fx->txtDest[10]->setText(QStringLiteral("SI"));
-        const PricingRequest before = request();
+        const PricingRequest before = fx.request();
         QList<TextBox*> boxes{fx->txtOrigin};
         for (TextBox* box : fx->txtDest)
             boxes << box;
@@ -140,7 +134,7 @@ private Q_SLOTS:
             QCOMPARE(fx.focused(), box);
             QVERIFY(box->isBold());
         }
-        QVERIFY(request() == before);
+        QVERIFY(fx.request() == before);
     }
 
     // A letter removed from a destination in the middle closes what follows it, hides
@@ -158,19 +152,19 @@ private Q_SLOTS:
         QFETCH(int, typed);
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, typed);
+        fx.typeChain(typed);
         const QStringList shown = shownBoxes(fx.form());
         const int width = fx->windowWidthTwips();
 
         fx->txtDest[k]->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
-        QCOMPARE(request().segments[k].dest, Codes[k].left(2));
+        QCOMPARE(fx.request().segments[k].dest, Codes[k].left(2));
         QVERIFY(!fx->txtDest[k + 1]->isEnabled());
         QCOMPARE(fx->txtDest[k + 1]->text(), Codes[k + 1]);
         for (Row row : SegmentRows)
             QVERIFY2(!fx->box(row, k)->isEnabled(), qPrintable(fx->box(row, k)->objectName()));
-        QCOMPARE(fx->txtDate[k]->background(), layout::White);
+        QCOMPARE(fx->txtDate[k]->background(), White);
         QCOMPARE(shownBoxes(fx.form()), shown);
         QCOMPARE(fx->windowWidthTwips(), width);
 
@@ -187,7 +181,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, ColumnCount);
+        fx.typeChain(ColumnCount);
         QVERIFY(!fx->CmdEncDec->isEnabled());
         fx->txtOrigin->setFocus();
         QVERIFY(fx->CmdEncDec->isEnabled());
@@ -213,7 +207,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 1);
+        fx.typeChain(1);
         fx->txtDate[0]->setFocus();
         fx.type("01sep");
         QVERIFY(fx->CmdOK->isEnabled());
@@ -221,7 +215,7 @@ private Q_SLOTS:
         fx->txtOrigin->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
-        QCOMPARE(fx->txtOrigin->background(), layout::Yellow);
+        QCOMPARE(fx->txtOrigin->background(), Yellow);
         QVERIFY(fx->CmdOK->isEnabled());
         fx.type("l");
 
@@ -229,8 +223,8 @@ private Q_SLOTS:
         fx->txtDest[0]->setFocus();
         fx->txtDest[0]->selectAll();
         fx.key(Qt::Key_Backspace);
-        QCOMPARE(request().segments[0].dest, QString());
-        QCOMPARE(fx->txtDest[0]->background(), layout::Yellow);
+        QCOMPARE(fx.request().segments[0].dest, QString());
+        QCOMPARE(fx->txtDest[0]->background(), Yellow);
         QVERIFY(!fx->CmdOK->isEnabled());
         QVERIFY(!fx->CmdOK->isDefault());
     }
@@ -253,10 +247,10 @@ private Q_SLOTS:
         fx->txtOrigin->setText(QStringLiteral("OSL"));
         fx->txtDest[0]->setText(code);
         QCOMPARE(fx->txtDest[0]->text(), code);
-        QCOMPARE(request().segments[0].dest, code);
+        QCOMPARE(fx.request().segments[0].dest, code);
         QCOMPARE(fx->txtDest[1]->isEnabled(), complete);
         QCOMPARE(fx->txtDate[0]->isEnabled(), complete);
-        QCOMPARE(fx->txtDest[0]->background(), complete ? layout::White : layout::Yellow);
+        QCOMPARE(fx->txtDest[0]->background(), complete ? White : Yellow);
     }
 
     void leavingABoxRemembersItAndClearsTheHint()

@@ -2,9 +2,7 @@
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "grid/MirrorReturn.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,9 +56,9 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkMirrrorImage->setChecked(mirror);
-        QVERIFY(test::setFields(fx.form(), destinations(count)));
+        QVERIFY(fx.fill(destinations(count)));
         fx->txtOrigin->setFocus();
-        QCOMPARE(MirrorReturn(fx.form()).lastDestination(), count - 1);
+        QCOMPARE(MirrorReturn(fx.form(), fx.form()).lastDestination(), count - 1);
         fx->CmdOK_Click();
 
         if (!sent) {
@@ -93,13 +91,13 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::typeFields(fx, test::ThreeLegs));
+        QVERIFY(fx.typeFields(test::ThreeLegs));
         fx->cboDisc->setCurrentIndex(fx->cboDisc->findText("UP - Korvales incl public"));
-        const PricingRequest shown = VestrelInput::Input().request();
+        const PricingRequest shown = fx.request();
         QCOMPARE(shown.discount, QStringLiteral("UP - Korvales incl public"));
-        VestrelInput::Create();
-        MirrorReturn(fx.form()).ReassignValues();
-        QCOMPARE(VestrelInput::Input().request(), shown);
+        PricingInput fresh;
+        MirrorReturn(fx.form(), fx.form()).ReassignValues(fresh);
+        QCOMPARE(fresh.request(), shown);
     }
 
     // Empty origin, point of sale and point of ticketing, and a closed indicator, are not
@@ -108,16 +106,15 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::setFields(fx.form(), {"txtDest(0)=LON", "txtDate(0)=01SEP", "txtSales=", "txtInd(3)=1B"}));
+        QVERIFY(fx.fill({"txtDest(0)=LON", "txtDate(0)=01SEP", "txtSales=", "txtInd(3)=1B"}));
         QVERIFY(!fx->txtInd[3]->isEnabled());
-        VestrelInput::Create();
-        PricingInput& input = VestrelInput::Input();
+        PricingInput input;
         input.SetOrigin("ORG");
         input.SetPointOfSale("SAL");
         input.SetPointOfTicketing("TKT");
         input.SetIndicator(3, "2");
         input.SetDiscount("CH");
-        MirrorReturn(fx.form()).ReassignValues();
+        MirrorReturn(fx.form(), fx.form()).ReassignValues(input);
         const PricingRequest& request = input.request();
         QCOMPARE(request.origin, QStringLiteral("ORG"));
         QCOMPARE(request.sales, QStringLiteral("SAL"));

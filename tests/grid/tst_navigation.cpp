@@ -1,6 +1,5 @@
 #include "FormFixture.h"
 #include "grid/GridNavigation.h"
-#include "GridScript.h"
 #include "toolkit/ui/HelpProvider.h"
 #include "TestEnvironment.h"
 
@@ -12,9 +11,7 @@
 #include <QSignalSpy>
 
 using namespace kvx;
-using kvx::test::applyScript;
 using kvx::test::FormFixture;
-using kvx::test::strike;
 
 namespace {
 TextBox* boxNamed(frmKVX& form, const QString& name) { return form.findChild<TextBox*>(name); }
@@ -139,9 +136,9 @@ private Q_SLOTS:
 
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), script);
+        QVERIFY(fx.fill(script));
         enter(fx, from);
-        strike(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        fx.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(fx.focusedName(), to);
         if (to == from)
@@ -159,15 +156,15 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), QStringLiteral("chain=3"));
+        QVERIFY(fx.fill(QStringLiteral("chain=3")));
         enter(fx, QStringLiteral("txtDest(2)"));
-        strike(Qt::Key_Right);
+        fx.key(Qt::Key_Right);
         QCOMPARE(fx->txtDest[2]->cursorPosition(), 2);
-        strike(Qt::Key_Right, Qt::ShiftModifier);
+        fx.key(Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(fx->txtDest[2]->selectedText(), QStringLiteral("R"));
 
         enter(fx, QStringLiteral("txtDest(1)"));
-        strike(Qt::Key_Left);
+        fx.key(Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(0)"));
         QCOMPARE(fx->txtDest[1]->cursorPosition(), 0);
         QCOMPARE(fx->txtDest[0]->selectedText(), QStringLiteral("LON"));
@@ -186,12 +183,12 @@ private Q_SLOTS:
         QFETCH(QString, from);
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), QStringLiteral("chain=2"));
+        QVERIFY(fx.fill(QStringLiteral("chain=2")));
         fx->txtOrigin->setCursorPosition(2);
         fx->findChild<QWidget*>(from)->setFocus();
         QCOMPARE(fx.focusedName(), from);
 
-        strike(Qt::Key_Home, Qt::ShiftModifier);
+        fx.key(Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
         QCOMPARE(fx->txtOrigin->cursorPosition(), 0);
         QVERIFY(!fx->txtOrigin->hasSelectedText());
@@ -209,13 +206,13 @@ private Q_SLOTS:
         fx.type(QStringLiteral("01sep"));
         QVERIFY(fx->CmdOK->isEnabled());
         QVERIFY(!fx->CmdOK->isDefault());
-        strike(Qt::Key_Return);
+        fx.key(Qt::Key_Return);
         QCOMPARE(pressed.count(), 0);
 
         fx->txtDest[1]->setFocus();
-        strike(Qt::Key_Shift);
+        fx.key(Qt::Key_Shift);
         QVERIFY(fx->CmdOK->isDefault());
-        strike(Qt::Key_Enter);
+        fx.key(Qt::Key_Enter);
         QCOMPARE(pressed.count(), 1);
     }
 
@@ -241,9 +238,9 @@ private Q_SLOTS:
         QFETCH(bool, okDefault);
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), script);
+        QVERIFY(fx.fill(script));
         fx->txtDest[0]->setFocus();
-        strike(Qt::Key_End);
+        fx.key(Qt::Key_End);
         QCOMPARE(fx->CmdOK->isEnabled(), okEnabled);
         QCOMPARE(fx->CmdOK->isDefault(), okDefault);
     }
@@ -266,7 +263,7 @@ private Q_SLOTS:
         QFETCH(bool, after);
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), script);
+        QVERIFY(fx.fill(script));
         fx->txtDest[0]->setFocus();
         fx->CmdEncDec->setEnabled(before);
         QTest::keyRelease(fx->txtDest[0], Qt::Key_Shift);
@@ -279,10 +276,10 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), QStringLiteral("txtSales=FRA"));
+        QVERIFY(fx.fill(QStringLiteral("txtSales=FRA")));
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
         fx->txtTicket->setEnabled(false);
-        fx->txtTicket->setBackground(layout::LightGrey);
+        fx->txtTicket->setState(BoxState::NotApplicable);
         fx->txtSales->setFocus();
         fx->txtSales->setCursorPosition(3);
         QTest::keyPress(fx.focused(), Qt::Key_Left);
@@ -290,7 +287,7 @@ private Q_SLOTS:
         QTest::keyRelease(fx.focused(), Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
         QVERIFY(fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->background(), layout::White);
+        QCOMPARE(fx->txtTicket->background(), White);
 
         fx->txtTicket->setText(QStringLiteral("CP"));
         fx->txtTicket->setCursorPosition(2);
@@ -303,7 +300,7 @@ private Q_SLOTS:
 
         fx->txtSales->setText(QStringLiteral("FR"));
         fx->txtSales->setFocus();
-        strike(Qt::Key_Right);
+        fx.key(Qt::Key_Right);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
 
@@ -311,16 +308,16 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        applyScript(fx.form(), QStringLiteral("txtSales=FRA txtTicket=CPH"));
+        QVERIFY(fx.fill(QStringLiteral("txtSales=FRA txtTicket=CPH")));
         fx->cboDisc->setEditText(QStringLiteral("CH*ZZ"));
         fx->txtTicket->setFocus();
-        strike(Qt::Key_Shift);
+        fx.key(Qt::Key_Shift);
         QCOMPARE(fx.focusedName(), QStringLiteral("cboDisc"));
         QCOMPARE(fx->cboDiscEdit->cursorPosition(), 0);
 
         fx->txtTicket->setText(QStringLiteral("CP"));
         fx->txtTicket->setFocus();
-        strike(Qt::Key_Left);
+        fx.key(Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
     }
 
@@ -330,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QVERIFY(!fx->navigation().helpProvider());
         fx->txtDest[0]->setFocus();
-        strike(Qt::Key_F1);
+        fx.key(Qt::Key_F1);
         HelpProvider* help = fx->navigation().helpProvider();
         QVERIFY(help);
         QCOMPARE(help->parent(), &fx.form());
@@ -344,7 +341,7 @@ private Q_SLOTS:
         fx->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         fx->CmdClear->setFocus();
-        strike(Qt::Key_F1, Qt::ControlModifier);
+        fx.key(Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(fx->navigation().helpProvider(), help);
         QCOMPARE(help->window(), window);
         QVERIFY(window->isVisible());

@@ -1,14 +1,10 @@
 #include "FormFixture.h"
-#include "Itinerary.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 
 using namespace kvx;
 using kvx::test::FormFixture;
-using kvx::test::typeChain;
-using kvx::test::typeInto;
 
 namespace {
 // The columns whose global-routing box is shown, as a string of 0 and 1 from column 0.
@@ -20,7 +16,6 @@ QString shownRouting(frmKVX& f)
     return flags;
 }
 
-const PricingRequest& request() { return VestrelInput::Input().request(); }
 } // namespace
 
 class TestRoutingRow : public QObject {
@@ -34,7 +29,7 @@ private Q_SLOTS:
         QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111000000"));
         QCOMPARE(fx->hint(), QString());
-        typeChain(fx, 5);
+        fx.typeChain(5);
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111100000"));
     }
 
@@ -45,21 +40,21 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-        typeChain(fx, 6);
+        fx.typeChain(6);
         for (int k = 0; k < 3; ++k)
-            typeInto(fx, fx->txtGlobalRouting[k], "po");
+            fx.typeInto(fx->txtGlobalRouting[k], "po");
         fx->txtGlobalRouting[9]->setText(QStringLiteral("AT"));
-        QCOMPARE(request().segments[2].gr, QStringLiteral("PO"));
+        QCOMPARE(fx.request().segments[2].gr, QStringLiteral("PO"));
 
         QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
         QVERIFY(!fx->chkGlobalRouting->isChecked());
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
         for (int k = 0; k <= 6; ++k) {
             QCOMPARE(fx->txtGlobalRouting[k]->text(), QString());
-            QCOMPARE(request().segments[k].gr, QString());
+            QCOMPARE(fx.request().segments[k].gr, QString());
         }
         QCOMPARE(fx->txtGlobalRouting[9]->text(), QStringLiteral("AT"));
-        QCOMPARE(request().segments[9].gr, QStringLiteral("AT"));
+        QCOMPARE(fx.request().segments[9].gr, QStringLiteral("AT"));
     }
 
     // On activation a code anywhere in the row ticks the option, which shows the row.
@@ -67,7 +62,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 7);
+        fx.typeChain(7);
         fx->txtGlobalRouting[3]->setText(QStringLiteral("PO"));
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
         fx->Form_Activate();
@@ -109,7 +104,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        typeChain(fx, 1);
+        fx.typeChain(1);
         QVERIFY(fx->txtGlobalRouting[0]->isEnabled());
         QVERIFY(fx->txtGlobalRouting[0]->isHidden());
         fx->txtSales->setText(QStringLiteral("OS"));   // a complete one would pass the focus on

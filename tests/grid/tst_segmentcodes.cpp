@@ -1,8 +1,5 @@
 #include "FormFixture.h"
-#include "Itinerary.h"
-#include "PricingInputWatch.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -10,9 +7,6 @@
 using namespace kvx;
 using kvx::test::FormFixture;
 using kvx::test::requestField;
-using kvx::test::typeAndWatch;
-using kvx::test::typeChain;
-using kvx::test::typeInto;
 
 namespace {
 // Loads the window with `destinations` typed and the routing row shown.
@@ -21,7 +15,7 @@ bool loadWithRoutingRow(FormFixture& fx, int destinations)
     if (!fx.load())
         return false;
     QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-    typeChain(fx, destinations);
+    fx.typeChain(destinations);
     return fx->chkGlobalRouting->isChecked();
 }
 } // namespace
@@ -50,7 +44,7 @@ private Q_SLOTS:
         auto* target = fx->findChild<TextBox*>(box);
         target->setFocus();
         QCOMPARE(fx.focused(), target);
-        QTEST(typeAndWatch(fx, keys, box), "seen");
+        QTEST(fx.typeAndWatch(keys, box), "seen");
         // The segment before is not copied into an empty box.
         QCOMPARE(fx->box(layout::Row::Air, 1)->text(), QString());
     }
@@ -78,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(loadWithRoutingRow(fx, 1));
         fx.desktop.reset();
         auto* target = fx->findChild<TextBox*>(box);
-        typeInto(fx, target, keys);
+        fx.typeInto(target, keys);
         QTEST(target->text(), "text");
         QTEST(fx.desktop.beeps, "beeps");
         QVERIFY(target->isBold());
@@ -111,7 +105,7 @@ private Q_SLOTS:
         auto* next = fx->findChild<TextBox*>(focus);
         if (focus != box)
             next->setText(QStringLiteral("X"));
-        typeInto(fx, fx->findChild<TextBox*>(box), keys);
+        fx.typeInto(fx->findChild<TextBox*>(box), keys);
         QCOMPARE(fx.focusedName(), focus);
         if (focus != box)
             QCOMPARE(next->cursorPosition(), 0);
@@ -133,7 +127,7 @@ private Q_SLOTS:
         auto* target = fx->findChild<TextBox*>(box);
         QVERIFY(!target->isEnabled());
         target->setText(QStringLiteral("Q"));
-        QCOMPARE(requestField(VestrelInput::Input().request(), box), QStringLiteral("Q"));
+        QCOMPARE(requestField(fx.request(), box), QStringLiteral("Q"));
         QVERIFY(target->isBold());
     }
 

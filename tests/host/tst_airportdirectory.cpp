@@ -1,7 +1,6 @@
 #include "AirportDirectory.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>

@@ -2,7 +2,6 @@
 #include "TestEnvironment.h"
 #include "Transcript.h"
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -1,7 +1,6 @@
 #include "FareDisplay.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QTest>
 
 using namespace kvx;

@@ -6,8 +6,8 @@
 #include "RawClient.h"
 #include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QTest>
@@ -27,8 +27,8 @@ constexpr int Burst = 20;
 static_assert(RequestsPerClient % Burst == 0);
 // Guards against a hang, far above what the run needs even under the sanitizers on a
 // busy machine: the wait for one answer, and for the whole run.
-constexpr int WaitMs = 60000;
-constexpr int GuardMs = 200000;
+const int WaitMs = kvx::test::scaled(60000);
+const int GuardMs = kvx::test::scaled(200000);
 const QString Office = QStringLiteral("OSLKV0100");
 
 // The first airports of the directory, one origin per client.
@@ -172,7 +172,7 @@ private Q_SLOTS:
                 thread->wait();
         }
 
-        HostSession::setTimeouts(2000, 10000);
+        HostSession::setTimeouts(test::scaled(2000), test::scaled(10000));
         for (const ClientRun& run : runs)
             QVERIFY2(run.fault.isEmpty(), qPrintable(run.fault));
         QVERIFY2(finished, "the clients did not finish within the guard");

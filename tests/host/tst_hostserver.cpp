@@ -12,7 +12,6 @@
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,7 +7,6 @@
 #include "Timeouts.h"
 #include "Transcript.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,13 +19,13 @@
 using namespace kvx;
 
 namespace {
-constexpr int WaitMs = 20000;
+const int WaitMs = kvx::test::scaled(20000);
 
 // Reads the program's standard output until it holds `text`; all it read.
 QString outputUpTo(QProcess& process, const QString& text)
 {
     QString output;
-    while (!output.contains(text) && process.waitForReadyRead(test::scaled(WaitMs)))
+    while (!output.contains(text) && process.waitForReadyRead(WaitMs))
         output += QString::fromUtf8(process.readAllStandardOutput());
     return output;
 }

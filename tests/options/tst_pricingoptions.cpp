@@ -1,8 +1,5 @@
 #include "FormFixture.h"
-#include "Itinerary.h"
-#include "PricingInputWatch.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -11,12 +8,8 @@
 
 using namespace kvx;
 using kvx::test::FormFixture;
-using kvx::test::typeAndWatch;
-using kvx::test::typeInto;
 
 namespace {
-const PricingRequest& request() { return VestrelInput::Input().request(); }
-
 void emptyBox(FormFixture& fx, TextBox* box)
 {
     box->setFocus();
@@ -34,11 +27,11 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         emptyBox(fx, fx->txtSales);
         fx->txtTicket->setBold(false);
-        QCOMPARE(typeAndWatch(fx, "fra", "txtSales"), (QStringList{"F", "FR", "FRA"}));
+        QCOMPARE(fx.typeAndWatch("fra", "txtSales"), (QStringList{"F", "FR", "FRA"}));
         QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
         QVERIFY(fx->txtSales->isBold());
         QVERIFY(fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->background(), layout::White);
+        QCOMPARE(fx->txtTicket->background(), White);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
         QCOMPARE(fx->txtTicket->cursorPosition(), 0);
     }
@@ -50,8 +43,8 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QCOMPARE(fx->txtSales->text(), QStringLiteral("OSL"));
-        typeInto(fx, fx->txtTicket, "cph");
-        QCOMPARE(request().ticket, QStringLiteral("CPH"));
+        fx.typeInto(fx->txtTicket, "cph");
+        QCOMPARE(fx.request().ticket, QStringLiteral("CPH"));
         // Any key let go in a complete point of sale moves on to ticketing, so the caret
         // is put at the end as a click would.
         fx->txtSales->setFocus();
@@ -61,11 +54,11 @@ private Q_SLOTS:
         QCOMPARE(fx->txtTicket->text(), QStringLiteral("CPH"));
         fx.key(Qt::Key_Backspace);
         fx.key(Qt::Key_Backspace);
-        QCOMPARE(request().sales, QString());
+        QCOMPARE(fx.request().sales, QString());
         QVERIFY(!fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->background(), layout::LightGrey);
+        QCOMPARE(fx->txtTicket->background(), LightGrey);
         QCOMPARE(fx->txtTicket->text(), QString());
-        QCOMPARE(request().ticket, QString());
+        QCOMPARE(fx.request().ticket, QString());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
 
@@ -76,7 +69,7 @@ private Q_SLOTS:
         fx->cboDisc->setEditText(QStringLiteral("CH"));
         fx->cboDiscEdit->setCursorPosition(2);
         fx->txtTicket->setFocus();
-        QCOMPARE(typeAndWatch(fx, "cph", "txtTicket"), (QStringList{"C", "CP", "CPH"}));
+        QCOMPARE(fx.typeAndWatch("cph", "txtTicket"), (QStringList{"C", "CP", "CPH"}));
         QVERIFY(fx->txtTicket->isBold());
         QCOMPARE(fx.focusedName(), QStringLiteral("cboDisc"));
         QCOMPARE(fx->cboDiscEdit->cursorPosition(), 0);
@@ -102,13 +95,13 @@ private Q_SLOTS:
         auto* target = fx->findChild<TextBox*>(box);
         target->setText(QStringLiteral("FR"));
         target->setBold(false);
-        const PricingRequest before = request();
+        const PricingRequest before = fx.request();
         fx.desktop.reset();
-        typeInto(fx, target, key);
+        fx.typeInto(target, key);
         QCOMPARE(fx.desktop.beeps, 1);
         QCOMPARE(target->text(), QStringLiteral("FR"));
         QVERIFY(target->isBold());
-        QVERIFY(request() == before);
+        QVERIFY(fx.request() == before);
     }
 
     void typedDiscountIsUpperCasedAndPassedAgainOnLeaving()
@@ -116,12 +109,12 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->cboDisc->setFocus();
-        QCOMPARE(typeAndWatch(fx, "ch*zz", "cboDisc"), (QStringList{"C", "CH", "CH*", "CH*Z", "CH*ZZ"}));
+        QCOMPARE(fx.typeAndWatch("ch*zz", "cboDisc"), (QStringList{"C", "CH", "CH*", "CH*Z", "CH*ZZ"}));
         QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ"));
         QVERIFY(fx->cboDiscEdit->isBold());
-        VestrelInput::Input().SetDiscount(QString());
+        fx->pricingInput().SetDiscount(QString());
         fx->chkRedisplay->setFocus();
-        QCOMPARE(request().discount, QStringLiteral("CH*ZZ"));
+        QCOMPARE(fx.request().discount, QStringLiteral("CH*ZZ"));
     }
 
     // A list item keeps its caption as it is, and reaches the pricing input whole.
@@ -138,7 +131,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH - Child"));
         fx->chkRedisplay->setFocus();
-        QCOMPARE(request().discount, QStringLiteral("CH - Child"));
+        QCOMPARE(fx.request().discount, QStringLiteral("CH - Child"));
     }
 
     // Encode looks up a place: the two place boxes open it, the discount does not.

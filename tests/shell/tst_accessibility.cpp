@@ -1,5 +1,5 @@
 #include "TestEnvironment.h"
-#include "grid/TextBox.h"
+#include "toolkit/ui/TextBox.h"
 #include "shell/frmKVX.h"
 
 #include <QApplication>

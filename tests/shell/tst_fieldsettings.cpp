@@ -2,9 +2,7 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,10 +68,10 @@ private Q_SLOTS:
         {
             FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
-            QVERIFY(test::typeFields(fx, test::ThreeLegs));
+            QVERIFY(fx.typeFields(test::ThreeLegs));
             // Only typing makes the discount bold; assigning its text does not.
             typed = test::boxStates(fx.form()).replaceInStrings(QRegularExpression("^(cboDisc.edit .*) bold$"), "\\1");
-            request = VestrelInput::Input().request();
+            request = fx.request();
             QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
             QVERIFY(fx.desktop.boxes.isEmpty());
             QVERIFY(fx->isUnloaded());
@@ -82,7 +80,7 @@ private Q_SLOTS:
         FormFixture next(FormFixture::Store::Kept);
         QVERIFY(next.load());
         QCOMPARE(test::boxStates(next.form()), typed);
-        QCOMPARE(VestrelInput::Input().request(), request);
+        QCOMPARE(next.request(), request);
         QVERIFY(next.host.entries().isEmpty());   // the point of sale came back: no office query
         QCOMPARE(next.focusedName(), QStringLiteral("txtDest(3)"));
         QVERIFY(next->CmdOK->isDefault());
@@ -98,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QCOMPARE(fx->txtDest[3]->text(), QStringLiteral("AMS"));
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(test::setFields(fx.form(), {"txtDest(1)=", "txtDest(2)=", "txtDest(3)=", "txtDate(1)=", "txtDate(2)=",
+        QVERIFY(fx.fill({"txtDest(1)=", "txtDest(2)=", "txtDest(3)=", "txtDate(1)=", "txtDate(2)=",
                                             "txtDate(3)=", "txtTicket=CPH", "cboDisc=UP - Korvales incl public"}));
         fx->CmdOK_Click();
         QVERIFY(fx.desktop.boxes.isEmpty());
@@ -124,7 +122,7 @@ private Q_SLOTS:
         FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
         QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ*IN"));
-        QCOMPARE(VestrelInput::Input().request().discount, QStringLiteral("CH*ZZ*IN"));
+        QCOMPARE(fx.request().discount, QStringLiteral("CH*ZZ*IN"));
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
         QVERIFY(fx->CmdOK->isDefault());
         for (TextBox* box : fx->findChildren<TextBox*>()) {
@@ -192,7 +190,7 @@ private Q_SLOTS:
             QVERIFY(fx.desktop.boxes.isEmpty());
             QCOMPARE(fx->txtOrigin->text(), origin);
             QCOMPARE(fx->txtDest[0]->text(), dest0);
-            QVERIFY(test::setFields(fx.form(), test::OneLeg + QStringList{"txtDest(1)="}));
+            QVERIFY(fx.fill(test::OneLeg + QStringList{"txtDest(1)="}));
             fx->CmdOK_Click();
             QVERIFY(fx.desktop.boxes.isEmpty());
         }
@@ -229,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QVERIFY(fx.desktop.boxes.isEmpty());
         fx->chkRedisplay->setChecked(keepImage);
-        QVERIFY(test::setFields(fx.form(), test::OneLeg));
+        QVERIFY(fx.fill(test::OneLeg));
         const QStringList before = test::boxStates(fx.form());
         fx->CmdOK_Click();
         QCOMPARE(fx.desktop.boxes.size(), 1);

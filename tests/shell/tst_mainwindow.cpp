@@ -1,4 +1,3 @@
-#include "shell/CreatePellamXSession.h"
 #include "FormFixture.h"
 #include "grid/GridLayout.h"
 #include "TestEnvironment.h"
@@ -42,19 +41,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QRect>("geometry");
         const layout::ControlSpec& o = layout::Origin;
-        QTest::newRow("txtOrigin") << "txtOrigin" << true << true << layout::Yellow << true << pixels(o);
+        QTest::newRow("txtOrigin") << "txtOrigin" << true << true << Yellow << true << pixels(o);
         for (layout::Row row : layout::AllRows) {
             const layout::RowSpec& s = layout::spec(row);
             for (int k = 0; k < ColumnCount; ++k) {
                 const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(s.name)).arg(k);
                 const bool firstDest = row == layout::Row::Dest && k == 0;
                 QTest::newRow(qPrintable(name))
-                    << name << firstDest << (k <= 4) << (firstDest ? layout::Yellow : layout::White) << false
+                    << name << firstDest << (k <= 4) << (firstDest ? Yellow : White) << false
                     << pixels(s.left[k], s.top[k], s.width, s.height);
             }
         }
-        QTest::newRow("txtSales") << "txtSales" << true << true << layout::White << false << pixels(layout::Sales);
-        QTest::newRow("txtTicket") << "txtTicket" << true << true << layout::White << false << pixels(layout::Ticket);
+        QTest::newRow("txtSales") << "txtSales" << true << true << White << false << pixels(layout::Sales);
+        QTest::newRow("txtTicket") << "txtTicket" << true << true << White << false << pixels(layout::Ticket);
     }
     void gridBoxesStartAsDesigned()
     {
@@ -237,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(fx->isUnloaded());
         QVERIFY(!fx->isVisible());
         QCOMPARE(finished.count(), 1);
-        QVERIFY(!CreatePellamXSession::IsOpen());
+        QVERIFY(!fx->hasSession());
     }
 
     void closingTheWindowUnloadsIt()
@@ -248,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(fx->close());
         QVERIFY(fx->isUnloaded());
         QCOMPARE(finished.count(), 1);
-        QVERIFY(!CreatePellamXSession::IsOpen());
+        QVERIFY(!fx->hasSession());
     }
 };
 

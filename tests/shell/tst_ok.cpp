@@ -1,11 +1,10 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "shell/KVXCommon.h"
+#include "shell/PricingCommand.h"
+#include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +45,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::typeFields(fx, test::ThreeLegs));
+        QVERIFY(fx.typeFields(test::ThreeLegs));
         QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
         QVERIFY(fx.desktop.boxes.isEmpty());
         QVERIFY(fx->isUnloaded());
@@ -89,14 +88,17 @@ private Q_SLOTS:
 
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::setFields(fx.form(), test::OneLeg));
+        QVERIFY(fx.fill(test::OneLeg));
         if (typed)
-            QVERIFY(test::typeFields(fx, {{"cboDisc", choice}}));
+            QVERIFY(fx.typeFields({{"cboDisc", choice}}));
         else
             fx->cboDisc->setCurrentIndex(fx->cboDisc->findText(choice));
         const QString shown = fx->cboDisc->currentText();
-        KVXCommon::SendPricingCommand(false);
-        QCOMPARE(VestrelInput::Input().GetDiscount(), passed);
+        {
+            const std::unique_ptr<HostSession> session = HostSession::Create();
+            SendPricingCommand(fx->pricingInput(), *session, false);
+        }
+        QCOMPARE(fx->pricingInput().GetDiscount(), passed);
         QCOMPARE(fx->cboDisc->currentText(), shown);
         QVERIFY2(fx.host.commands().last().endsWith(tail), qPrintable(fx.host.commands().last()));
     }
@@ -107,19 +109,19 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::typeFields(fx, test::ThreeLegs));
+        QVERIFY(fx.typeFields(test::ThreeLegs));
         fx->cboDisc->setCurrentIndex(fx->cboDisc->findText("U - Korvales"));
         QTest::mouseClick(fx->chkRedisplay, Qt::LeftButton, {}, QPoint(5, fx->chkRedisplay->height() / 2));
         QTest::mouseClick(fx->chkMirrrorImage, Qt::LeftButton, {}, QPoint(5, fx->chkMirrrorImage->height() / 2));
         const QStringList states = test::boxStates(fx.form());
-        const PricingRequest request = VestrelInput::Input().request();
+        const PricingRequest request = fx.request();
 
         QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
         QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
         QVERIFY(fx.desktop.boxes.isEmpty());
         QVERIFY(fx->isVisible());
         QCOMPARE(test::boxStates(fx.form()), states);
-        QCOMPARE(VestrelInput::Input().request(), request);
+        QCOMPARE(fx.request(), request);
         const QList<QJsonObject> sent = pricing(fx.host);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[1].value("command").toString(), sent[0].value("command").toString());
@@ -132,8 +134,8 @@ private Q_SLOTS:
     void commandLengthLimit_data()
     {
         QTest::addColumn<int>("length");
-        QTest::newRow("162") << KVXCommon::MaxCommandLength;
-        QTest::newRow("163") << KVXCommon::MaxCommandLength + 1;
+        QTest::newRow("162") << MaxCommandLength;
+        QTest::newRow("163") << MaxCommandLength + 1;
     }
 
     void commandLengthLimit()
@@ -141,16 +143,16 @@ private Q_SLOTS:
         QFETCH(int, length);
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::setFields(fx.form(), test::OneLeg));
+        QVERIFY(fx.fill(test::OneLeg));
         // The discount runs to the end of the line, behind its two-character tag.
-        const int padding = length - int(VestrelInput::Input().GetCommand().size()) - 2;
-        QVERIFY(test::setFields(fx.form(), {"cboDisc=" + QString(padding, u'X')}));
-        QCOMPARE(VestrelInput::Input().GetCommand().size(), length);
+        const int padding = length - int(fx->pricingInput().GetCommand().size()) - 2;
+        QVERIFY(fx.fill({"cboDisc=" + QString(padding, u'X')}));
+        QCOMPARE(fx->pricingInput().GetCommand().size(), length);
         const QStringList states = test::boxStates(fx.form());
 
         fx->CmdOK_Click();
         QCOMPARE(test::FieldStore().value("Discount").toString().size(), padding);
-        if (length <= KVXCommon::MaxCommandLength) {
+        if (length <= MaxCommandLength) {
             QVERIFY(fx.desktop.boxes.isEmpty());
             QVERIFY(fx->isUnloaded());
             QCOMPARE(pricing(fx.host).size(), 1);
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QFETCH(bool, breaksOff);
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(test::setFields(fx.form(), test::OneLeg));
+        QVERIFY(fx.fill(test::OneLeg));
         const QStringList states = test::boxStates(fx.form());
         fx.host.stop();
         {

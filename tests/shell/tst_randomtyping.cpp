@@ -1,10 +1,8 @@
 #include "toolkit/ErrorReporter.h"
 #include "FormFixture.h"
 #include "grid/MirrorReturn.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
 #include "validation/Validation.h"
-#include "shell/VestrelInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +45,7 @@ bool passesChecks(frmKVX& form)
     QWidget* had = QApplication::focusWidget();
     bool passes = true;
     try {
-        Validation(form).CheckAll();
+        Validation(form, form).CheckAll();
     } catch (const KvxError&) {
         passes = false;
     }
@@ -66,20 +64,16 @@ QString commandOf(const PricingInput& input)
 }
 
 // The command a fresh pricing input renders after the window hands it every field, as OK
-// with Keep Image does; the live input is put back afterwards.
+// with Keep Image does.
 QString retransferredCommand(frmKVX& form)
 {
-    const PricingInput live = VestrelInput::Input();
-    VestrelInput::Create();
-    QString command;
+    PricingInput fresh;
     try {
-        MirrorReturn(form).ReassignValues();
-        command = commandOf(VestrelInput::Input());
+        MirrorReturn(form, form).ReassignValues(fresh);
+        return commandOf(fresh);
     } catch (const KvxError& e) {
-        command = QStringLiteral("<re-transfer error %1: %2>").arg(e.number).arg(e.detail);
+        return QStringLiteral("<re-transfer error %1: %2>").arg(e.number).arg(e.detail);
     }
-    VestrelInput::Input() = live;
-    return command;
 }
 
 } // namespace
@@ -104,7 +98,7 @@ private Q_SLOTS:
             fx->form().chkRedisplay->setChecked(true);
             // Random keys seldom make a request that passes the checks; edits of a full
             // one often do.
-            QVERIFY(test::typeFields(*fx, test::ThreeLegs));
+            QVERIFY(fx->typeFields(test::ThreeLegs));
             QStringList trail;
 
             for (int step = 0; step < StepsPerSequence; ++step) {
@@ -122,7 +116,7 @@ private Q_SLOTS:
                 if (roll < 2) {
                     trail << QStringLiteral("[Clear]");
                     QTest::mouseClick(form.CmdClear, Qt::LeftButton);
-                    QVERIFY(test::setFields(form, test::OneLeg));
+                    QVERIFY(fx->fill(test::OneLeg));
                 } else if (roll < 50) {
                     const QChar c = Characters.at(random.bounded(Characters.size()));
                     trail << QString(c);
@@ -144,7 +138,7 @@ private Q_SLOTS:
                 if (!passesChecks(form))
                     continue;
                 ++compared;
-                const QString live = commandOf(VestrelInput::Input());
+                const QString live = commandOf(form.pricingInput());
                 const QString fresh = retransferredCommand(form);
                 QVERIFY2(live == fresh, qPrintable(QStringLiteral("%1\nlive:  %2\nfresh: %3\nkeys:  %4")
                                                        .arg(where(), live, fresh, trail.join(' '))));

@@ -1,5 +1,4 @@
 #include "FormFixture.h"
-#include "Itinerary.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
@@ -7,8 +6,6 @@
 
 using namespace kvx;
 using kvx::test::FormFixture;
-using kvx::test::typeChain;
-using kvx::test::typeInto;
 
 // Pictures of the window for the documentation, saved into the folder named by
 // KVX_SCREENSHOTS (run under Xvfb with the xcb platform for real fonts).
@@ -36,18 +33,18 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-        typeChain(fx, ColumnCount);
-        typeInto(fx, fx->txtInd[2], "2");
+        fx.typeChain(ColumnCount);
+        fx.typeInto(fx->txtInd[2], "2");
         for (int k = 0; k < ColumnCount; ++k) {
             if (!fx->txtDate[k]->isEnabled())
                 continue;
-            typeInto(fx, fx->txtDate[k], QStringLiteral("%1sep").arg(k + 1, 2, 10, QLatin1Char('0')));
-            typeInto(fx, fx->txtAir[k], QLatin1String(airlines[k]));
-            typeInto(fx, fx->txtClass[k], "y");
+            fx.typeInto(fx->txtDate[k], QStringLiteral("%1sep").arg(k + 1, 2, 10, QLatin1Char('0')));
+            fx.typeInto(fx->txtAir[k], QLatin1String(airlines[k]));
+            fx.typeInto(fx->txtClass[k], "y");
         }
-        typeInto(fx, fx->txtGlobalRouting[0], "eh");
-        typeInto(fx, fx->txtGlobalRouting[7], "ts");
-        typeInto(fx, fx->txtInd[6], "b");
+        fx.typeInto(fx->txtGlobalRouting[0], "eh");
+        fx.typeInto(fx->txtGlobalRouting[7], "ts");
+        fx.typeInto(fx->txtInd[6], "b");
         fx->txtDate[10]->setFocus();
         QVERIFY(fx->grab().save(folder() + QStringLiteral("/eleven-destinations.png")));
     }

@@ -2,9 +2,8 @@
 #include "FormFixture.h"
 #include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
+#include "Timeouts.h"
 
 #include <QCheckBox>
 #include <QJsonObject>
@@ -33,8 +32,8 @@ QStringList pricingCommands(const test::HostFixture& host)
 class TestSessionFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { HostSession::setTimeouts(2000, 10000); }
-    void cleanup() { HostSession::setTimeouts(2000, 10000); }
+    void init() { HostSession::setTimeouts(test::scaled(2000), test::scaled(10000)); }
+    void cleanup() { init(); }
 
     // The agent is told why, the window keeps every field and still takes keys, and the
     // request sent once the real session is back is the one on screen.
@@ -44,7 +43,7 @@ private Q_SLOTS:
         QTest::addColumn<Behaviour>("behaviour");
         QTest::addColumn<QString>("cause");   // words of the detail line
         QTest::newRow("killed before OK") << false << Behaviour::Silent << "pellam.sock";
-        QTest::newRow("hung") << true << Behaviour::Silent << "did not answer within 300 ms";
+        QTest::newRow("hung") << true << Behaviour::Silent << "did not answer within";
         QTest::newRow("closes on the command") << true << Behaviour::CloseOnCommand << "closed the connection";
         QTest::newRow("answer not UTF-8") << true << Behaviour::InvalidUtf8 << "not valid UTF-8";
         QTest::newRow("oversized frame") << true << Behaviour::OversizedLength << "more than the 65536 allowed";
@@ -55,19 +54,21 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         QFETCH(Behaviour, behaviour);
         QFETCH(QString, cause);
-        HostSession::setTimeouts(2000, 300);
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(test::typeFields(fx, test::ThreeLegs));
+        QVERIFY(fx.typeFields(test::ThreeLegs));
         const QStringList states = test::boxStates(fx.form());
-        const QString expected = VestrelInput::Input().GetCommand();
+        const QString expected = fx->pricingInput().GetCommand();
         fx.host.stop();
         {
             std::unique_ptr<test::MisbehavingSession> broken;
             if (replaced)
                 broken = std::make_unique<test::MisbehavingSession>(behaviour);
+            // Only the faulty send waits briefly for an answer that never comes.
+            HostSession::setTimeouts(test::scaled(2000), test::scaled(300));
             fx->CmdOK_Click();
+            init();
         }
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::SendFailedText);
@@ -83,11 +84,11 @@ private Q_SLOTS:
         QCOMPARE(pricingCommands(fx.host), QStringList{expected});
 
         // Still usable: an edit reaches the next request.
-        QVERIFY(test::typeFields(fx, {{"txtClass(2)", "\b" "f"}}));
+        QVERIFY(fx.typeFields({{"txtClass(2)", "\b" "f"}}));
         fx->CmdOK_Click();
         QVERIFY(fx.desktop.boxes.isEmpty());
         QCOMPARE(pricingCommands(fx.host).size(), 2);
-        QCOMPARE(pricingCommands(fx.host).last(), VestrelInput::Input().GetCommand());
+        QCOMPARE(pricingCommands(fx.host).last(), fx->pricingInput().GetCommand());
         QVERIFY(pricingCommands(fx.host).last() != expected);
     }
 
@@ -98,13 +99,13 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(test::setFields(fx.form(), test::OneLeg));
-        const QString first = VestrelInput::Input().GetCommand();
+        QVERIFY(fx.fill(test::OneLeg));
+        const QString first = fx->pricingInput().GetCommand();
         fx->CmdOK_Click();
         fx.host.stop();
         fx.host.start();
-        QVERIFY(test::setFields(fx.form(), {"txtDest(1)=PAR", "txtDate(1)=05SEP"}));
-        const QString second = VestrelInput::Input().GetCommand();
+        QVERIFY(fx.fill({"txtDest(1)=PAR", "txtDate(1)=05SEP"}));
+        const QString second = fx->pricingInput().GetCommand();
         fx->CmdOK_Click();
         QVERIFY2(fx.desktop.boxes.isEmpty(), qPrintable(fx.desktop.boxes.value(0).detail));
         QCOMPARE(pricingCommands(fx.host), (QStringList{first, second}));

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 #include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ using namespace kvx;
 namespace {
 
 // Generous waits for processes starting on a busy machine; nothing here measures speed.
-constexpr int StartWaitMs = 60000;
+const int StartWaitMs = kvx::test::scaled(60000);
 
 // The real program, started as an agent starts it, with the test's own folders and session.
 std::unique_ptr<QProcess> startKvx()

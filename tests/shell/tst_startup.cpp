@@ -1,11 +1,8 @@
 #include "toolkit/AppInfo.h"
-#include "shell/CreatePellamXSession.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "Itinerary.h"
 #include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
-#include "shell/VestrelInput.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -67,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(!unloadedWhileShown);
         QVERIFY(fx->isUnloaded());
         QVERIFY(!fx->isVisible());
-        QVERIFY(!CreatePellamXSession::IsOpen());
+        QVERIFY(!fx->hasSession());
     }
 
     // First start: the point of sale comes from the terminal's office, the typing starts
@@ -79,7 +76,7 @@ private Q_SLOTS:
         fx.host.start();
         QVERIFY(fx.load());
         QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
-        QCOMPARE(VestrelInput::Input().request().sales, QStringLiteral("FRA"));
+        QCOMPARE(fx.request().sales, QStringLiteral("FRA"));
         QVERIFY(fx->txtTicket->isEnabled());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
         QVERIFY(!fx->CmdOK->isEnabled());

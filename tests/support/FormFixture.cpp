@@ -3,6 +3,8 @@
 #include "FieldStore.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRegularExpression>
 
 namespace kvx::test {
 
@@ -26,6 +28,40 @@ bool FormFixture::load()
     return QTest::qWaitForWindowActive(m_form.get());
 }
 
+bool FormFixture::fill(const QString& script) { return fill(script.split(QLatin1Char(' '), Qt::SkipEmptyParts)); }
+
+bool FormFixture::fill(const QStringList& steps)
+{
+    frmKVX& form = *m_form;
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1Char('+'))) {
+            auto* widget = form.findChild<QWidget*>(step.mid(1));
+            if (!widget) {
+                qWarning("no control for '%s'", qPrintable(step));
+                return false;
+            }
+            widget->setEnabled(true);
+            continue;
+        }
+        const qsizetype eq = step.indexOf(QLatin1Char('='));
+        const QString name = step.left(eq);
+        const QString value = step.mid(eq + 1);
+        if (eq >= 0 && name == QLatin1String("chain")) {
+            form.txtOrigin->setText(QStringLiteral("OSL"));
+            for (int k = 0; k < value.toInt(); ++k)
+                form.txtDest[k]->setText(DestinationCodes[k]);
+        } else if (auto* check = form.findChild<QCheckBox*>(name); eq >= 0 && check) {
+            check->setChecked(value == QLatin1String("1"));
+        } else if (TextBox* box = boxNamed(form, name); eq >= 0 && box) {
+            box->setText(value);
+        } else {
+            qWarning("no box for '%s'", qPrintable(step));
+            return false;
+        }
+    }
+    return true;
+}
+
 QWidget* FormFixture::focused() const { return QApplication::focusWidget(); }
 
 QString FormFixture::focusedName() const
@@ -38,8 +74,7 @@ QString FormFixture::focusedName() const
 
 void FormFixture::type(const QString& keys)
 {
-    // A key is pressed where the focus is and let go where the focus is then: a reaction
-    // to the press may have moved it, or closed the window.
+    // A reaction to the press may have moved the focus, or closed the window.
     for (QChar c : keys) {
         if (c.unicode() < 0x80) {
             QTest::keyPress(focused(), c.toLatin1());
@@ -57,8 +92,85 @@ void FormFixture::type(const QString& keys)
 void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyPress(focused(), key, modifiers);
+    // A press that closed the window (Enter on OK) leaves nothing to take the release.
     if (focused())
         QTest::keyRelease(focused(), key, modifiers);
+}
+
+void FormFixture::typeInto(QWidget* box, const QString& keys)
+{
+    box->setFocus();
+    type(keys);
+}
+
+void FormFixture::typeChain(int count)
+{
+    m_form->txtOrigin->setFocus();
+    type(QStringLiteral("osl"));
+    for (int k = 0; k < count; ++k)
+        type(DestinationCodes[k].toLower());
+}
+
+bool FormFixture::typeFields(const QList<TypingStep>& steps)
+{
+    frmKVX& form = *m_form;
+    for (const auto& [name, keys] : steps) {
+        if (name.startsWith(QLatin1String("txtGlobalRouting")) && !form.chkGlobalRouting->isChecked())
+            QTest::mouseClick(form.chkGlobalRouting, Qt::LeftButton, {}, QPoint(5, form.chkGlobalRouting->height() / 2));
+        TextBox* box = boxNamed(form, name);
+        if (!box || !box->isEnabled() || !box->isVisible()) {
+            qWarning("cannot type into '%s'", qPrintable(name));
+            return false;
+        }
+        QTest::mouseClick(box, Qt::LeftButton);
+        type(keys);
+    }
+    return true;
+}
+
+QStringList FormFixture::typeAndWatch(const QString& keys, const QString& name)
+{
+    QStringList seen;
+    for (QChar key : keys) {
+        type(QString(key));
+        seen << requestField(request(), name);
+    }
+    return seen;
+}
+
+TextBox* boxNamed(frmKVX& form, const QString& name)
+{
+    if (name == QLatin1String("cboDisc"))
+        return form.cboDiscEdit;
+    return form.findChild<TextBox*>(name);
+}
+
+QString requestField(const PricingRequest& request, const QString& name)
+{
+    static const QRegularExpression indexed(QStringLiteral(R"(^(\w+)\((\d+)\)$)"));
+    if (const QRegularExpressionMatch m = indexed.match(name); m.hasMatch()) {
+        for (const layout::RowSpec& row : layout::Rows)
+            if (m.captured(1) == QLatin1String(row.name))
+                return request.segments.at(m.captured(2).toUInt()).*row.field;
+    }
+    for (const layout::SingleBoxSpec& box : layout::SingleBoxes)
+        if (name == QLatin1String(box.name))
+            return request.*box.field;
+    qFatal("requestField: no field for %s", qPrintable(name));
+}
+
+QStringList boxStates(frmKVX& form)
+{
+    QStringList states;
+    for (const TextBox* box : form.findChildren<TextBox*>()) {
+        states.append(QStringLiteral("%1 '%2'%3%4 %5%6")
+                          .arg(box->objectName(), box->text(), box->isEnabled() ? QString() : QStringLiteral(" disabled"),
+                               box->isHidden() ? QStringLiteral(" hidden") : QString(), box->background().name(),
+                               box->isBold() ? QStringLiteral(" bold") : QString()));
+    }
+    states.append(QStringLiteral("width %1").arg(form.windowWidthTwips()));
+    states.append(QStringLiteral("global routing %1").arg(form.chkGlobalRouting->isChecked()));
+    return states;
 }
 
 } // namespace kvx::test

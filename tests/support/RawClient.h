@@ -1,6 +1,7 @@
 #pragma once
 // A bare client of the session socket for tests that need to send bytes the real client
 // never would: half a frame, two frames at once, a broken frame.
+#include "Timeouts.h"
 #include "toolkit/SessionFrame.h"
 
 #include <QLocalSocket>
@@ -11,7 +12,7 @@ class RawClient {
 public:
     // Connects to `path`; throws std::runtime_error when it cannot. Each wait for the
     // server gives up after `waitMs`.
-    explicit RawClient(const QString& path, int waitMs = 10000);
+    explicit RawClient(const QString& path, int waitMs = scaled(10000));
 
     void send(const QByteArray& bytes);
     void sendFrame(const QString& text) { send(*encodeFrame(text)); }

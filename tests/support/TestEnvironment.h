@@ -20,12 +20,22 @@ private:
 
 } // namespace kvx::test
 
+// Tests of the window run a widget application; tests of the core and the host run
+// without widgets (their targets define KVX_TEST_WITHOUT_WIDGETS).
+#ifdef KVX_TEST_WITHOUT_WIDGETS
+#include <QCoreApplication>
+#define KVX_TEST_APPLICATION QCoreApplication
+#else
+#include <QApplication>
+#define KVX_TEST_APPLICATION QApplication
+#endif
+
 // Like QTEST_MAIN, with the temporary folders in place before the application starts.
 #define KVX_TEST_MAIN(TestObject)                                   \
     int main(int argc, char** argv)                                 \
     {                                                               \
         kvx::test::TestEnvironment environment;                     \
-        QApplication app(argc, argv);                               \
+        KVX_TEST_APPLICATION app(argc, argv);                       \
         app.setAttribute(Qt::AA_Use96Dpi, true);                    \
         TestObject tc;                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                  \

@@ -1,7 +1,6 @@
 #include "toolkit/CommandGrammar.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QRandomGenerator>
 #include <QTest>
 

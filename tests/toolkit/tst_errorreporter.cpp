@@ -4,7 +4,6 @@
 #include "RecordingDesktop.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QTest>
 
 using namespace kvx;

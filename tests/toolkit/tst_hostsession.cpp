@@ -8,8 +8,8 @@
 #include "toolkit/SessionProvider.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -43,7 +43,7 @@ class TestHostSession : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
-        HostSession::setTimeouts(2000, 10000);
+        HostSession::setTimeouts(test::scaled(2000), test::scaled(10000));
         QFile::remove(SessionPaths::sessionSocket());
     }
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         // Only the hung session needs a short wait; the others fail on their own.
         if (behaviour == Behaviour::Silent)
-            HostSession::setTimeouts(2000, 300);
+            HostSession::setTimeouts(test::scaled(2000), test::scaled(300));
 
         auto broken = std::make_unique<test::MisbehavingSession>(behaviour);
         const auto session = HostSession::Create();
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY2(description.contains(reason), qPrintable(description));
         QVERIFY2(description.contains(SessionPaths::sessionSocket()), qPrintable(description));
 
-        HostSession::setTimeouts(2000, 10000);
+        HostSession::setTimeouts(test::scaled(2000), test::scaled(10000));
         broken.reset();
         test::HostFixture host;
         QCOMPARE(officeOf(session->SendCommand(profileQuery())), QStringLiteral("OSLKV0100"));

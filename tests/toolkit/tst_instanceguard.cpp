@@ -4,8 +4,8 @@
 #include "toolkit/SessionPaths.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -48,11 +48,11 @@ class TestInstanceGuard : public QObject {
     static QByteArray answerTo(const QByteArray& line)
     {
         LocalSocket socket;
-        if (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(2000))
-            || !socket.write(line, QDeadlineTimer(2000)))
+        if (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(test::scaled(2000)))
+            || !socket.write(line, QDeadlineTimer(test::scaled(2000))))
             return "(not reached)";
         QByteArray reply;
-        while (socket.read(reply, QDeadlineTimer(2000)))
+        while (socket.read(reply, QDeadlineTimer(test::scaled(2000))))
             ;
         return socket.error() == LocalSocket::Error::Closed ? reply : "(not closed)";
     }
@@ -99,8 +99,8 @@ private Q_SLOTS:
         FirstInstance first;
         if (hangUp) {
             LocalSocket socket;
-            QVERIFY(socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(2000)));
-            QVERIFY(socket.write(line, QDeadlineTimer(2000)));
+            QVERIFY(socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(test::scaled(2000))));
+            QVERIFY(socket.write(line, QDeadlineTimer(test::scaled(2000))));
         } else {
             QCOMPARE(answerTo(line), QByteArray());
         }

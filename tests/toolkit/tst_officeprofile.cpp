@@ -3,7 +3,6 @@
 #include "toolkit/OfficeProfile.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QTest>
 
 using namespace kvx;

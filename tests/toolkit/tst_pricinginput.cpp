@@ -5,7 +5,6 @@
 #include "toolkit/PricingInput.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <functional>

@@ -1,7 +1,6 @@
 #include "toolkit/SessionFrame.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QtEndian>
 

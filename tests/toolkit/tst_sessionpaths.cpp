@@ -3,7 +3,6 @@
 #include "toolkit/SessionPaths.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,6 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
-#include "RequestFields.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
@@ -138,7 +137,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);   // so the routing boxes can take the focus
-        QVERIFY(test::setFields(fx.form(), fields));
+        QVERIFY(fx.fill(fields));
         fx->txtOrigin->setFocus();
         QVERIFY(pressOkExpecting(fx, {number, text, source}));
         QCOMPARE(fx.focusedName(), focus);
@@ -157,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(test::setFields(fx.form(), {"txtOrigin=OSL", "txtDest(0)=LO", "txtDate(0)=1SEP", "txtAir(0)=L",
+        QVERIFY(fx.fill({"txtOrigin=OSL", "txtDest(0)=LO", "txtDate(0)=1SEP", "txtAir(0)=L",
                                             "txtGlobalRouting(0)=E", "txtInd(0)=11", "txtSales=OS",
                                             "txtTicket=CP", "cboDisc=C"}));
         const struct {
@@ -175,7 +174,7 @@ private Q_SLOTS:
         };
         for (const auto& step : steps) {
             QVERIFY2(pressOkExpecting(fx, step.fault), step.mend);
-            QVERIFY(test::setFields(fx.form(), {QString::fromLatin1(step.mend)}));
+            QVERIFY(fx.fill({QString::fromLatin1(step.mend)}));
         }
     }
 };

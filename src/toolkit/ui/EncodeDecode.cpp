@@ -6,18 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 
 namespace kvx {
 namespace {
-constexpr int Backspace = 8;
 constexpr int VisibleRows = 10;
 
 bool plain(const QKeyEvent* event)
@@ -26,18 +22,10 @@ bool plain(const QKeyEvent* event)
 }
 } // namespace
 
-int EncodeDecode::upperCased(int code)
+EncodeDecode::EncodeDecode(QWidget* parent) : FilteredLineEdit(parent), m_list(new QListWidget(this))
 {
-    const auto point = static_cast<char32_t>(code);
-    const QList<uint> upper = QString::fromUcs4(&point, 1).toUpper().toUcs4();
-    return upper.size() == 1 ? static_cast<int>(upper.front()) : code;
-}
-
-EncodeDecode::EncodeDecode(QWidget* parent) : QLineEdit(parent), m_list(new QListWidget(this))
-{
-    // Every character must reach the hook: no input-method composition, no drops.
+    // Every character must reach the hook one key at a time: no input-method composition.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setAcceptDrops(false);
 
     QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setToolTip(tr("Look up (F4)"));
@@ -180,45 +168,7 @@ void EncodeDecode::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Paste)) {
-        pasteFiltered();
-        return;
-    }
-    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
-        enterCode(Backspace);
-        return;
-    }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && plain(event) && typed.front().category() != QChar::Other_Control) {
-        for (uint code : typed.toUcs4())
-            enterCode(static_cast<int>(code));
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void EncodeDecode::enterCode(int typed)
-{
-    int code = m_upperCase ? upperCased(typed) : typed;
-    if (m_keyHook) {
-        const int offered = code;
-        code = 0;
-        EventGuard::run([&] { code = m_keyHook(offered); });
-    }
-    if (code == 0 || isReadOnly())
-        return;
-    if (code == Backspace) {
-        backspace();
-        return;
-    }
-    const auto point = static_cast<char32_t>(code);
-    insert(QString::fromUcs4(&point, 1));
-}
-
-void EncodeDecode::pasteFiltered()
-{
-    for (uint code : QApplication::clipboard()->text().toUcs4())
-        enterCode(static_cast<int>(code));
+    FilteredLineEdit::keyPressEvent(event);
 }
 
 void EncodeDecode::focusInEvent(QFocusEvent* event)
@@ -243,28 +193,7 @@ bool EncodeDecode::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(this, event);
         return true;
     }
-    return QLineEdit::eventFilter(watched, event);
-}
-
-void EncodeDecode::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = createStandardContextMenu();
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, &EncodeDecode::pasteFiltered);
-        }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-void EncodeDecode::mouseReleaseEvent(QMouseEvent* event)
-{
-    // The middle-button paste of the selection would bypass the hook.
-    if (event->button() == Qt::MiddleButton)
-        return;
-    QLineEdit::mouseReleaseEvent(event);
+    return FilteredLineEdit::eventFilter(watched, event);
 }
 
 void EncodeDecode::hideEvent(QHideEvent* event)

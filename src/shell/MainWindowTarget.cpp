@@ -1,6 +1,5 @@
-#include "encode/MainWindowTarget.h"
+#include "shell/MainWindowTarget.h"
 
-#include "grid/TextBox.h"
 #include "shell/frmKVX.h"
 
 namespace kvx {
@@ -9,12 +8,12 @@ void MainWindowTarget::setEncode(const QString& code) { f.strEncode = code; }
 
 void MainWindowTarget::focusFirstIncompletePoint()
 {
-    if (f.txtOrigin->text().size() != 3) {
+    if (!GridBoxes::complete(f.txtOrigin)) {
         f.txtOrigin->focusWithSelection();
         return;
     }
     for (TextBox* dest : f.txtDest) {
-        if (dest->text().size() != 3) {
+        if (!GridBoxes::complete(dest)) {
             dest->focusWithSelection();
             return;
         }

@@ -1,8 +1,11 @@
 #pragma once
-// Sending the finished request to the terminal session.
+// The finished request, rendered and sent to the terminal session.
 #include <QString>
 
-namespace kvx::KVXCommon {
+namespace kvx {
+
+class HostSession;
+class PricingInput;
 
 // The longest command line the terminal session takes.
 inline constexpr int MaxCommandLength = 162;
@@ -10,6 +13,6 @@ inline constexpr int MaxCommandLength = 162;
 // Maps the discount list's two fare options to their codes, fetches the command (the
 // mirrored one when `mirrorReturn`) and sends it. Raises the too-long error for a line
 // beyond MaxCommandLength, "Failed to send Vestrel Command." for any other failure.
-void SendPricingCommand(bool mirrorReturn);
+void SendPricingCommand(PricingInput& input, HostSession& session, bool mirrorReturn);
 
-} // namespace kvx::KVXCommon
+} // namespace kvx

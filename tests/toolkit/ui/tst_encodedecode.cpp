@@ -71,11 +71,11 @@ void typeInto(QWidget* widget, const QString& keys)
 }
 
 // Discards digits and turns '!' into '?'.
-int sampleHook(int code)
+std::optional<QChar> sampleHook(QChar c)
 {
-    if (code >= '0' && code <= '9')
-        return 0;
-    return code == '!' ? '?' : code;
+    if (c.isDigit())
+        return std::nullopt;
+    return c == u'!' ? QChar(u'?') : c;
 }
 
 } // namespace
@@ -106,9 +106,9 @@ private Q_SLOTS:
         QVERIFY(!w.control->upperCase());
         w.control->setUpperCase(upperCase);
         QList<int> offered;
-        w.control->setKeyHook([&](int code) {
-            offered.append(code);
-            return sampleHook(code);
+        w.control->setCharacterHook([&](QChar c) {
+            offered.append(c.unicode());
+            return sampleHook(c);
         });
         typeInto(w.control, keys);
         QTEST(w.control->text(), "text");
@@ -119,7 +119,7 @@ private Q_SLOTS:
     {
         Window w;
         QVERIFY(w.ready());
-        w.control->setKeyHook(sampleHook);
+        w.control->setCharacterHook(sampleHook);
         QApplication::clipboard()->setText(QStringLiteral("o5s!l"));
         QTest::keyClick(w.control, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.control->text(), QStringLiteral("os?l"));

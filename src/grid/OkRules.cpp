@@ -1,0 +1,69 @@
+#include "grid/OkRules.h"
+
+#include "grid/GridBoxes.h"
+
+#include <QPushButton>
+
+namespace kvx {
+
+OkRules::OkRules(const GridBoxes& grid, QPushButton* ok) : g(grid), m_ok(ok) {}
+
+void OkRules::destinationChanged()
+{
+    if (!g.firstLegComplete() || anyDateRequired(layout::LastColumn))
+        disable();
+}
+
+void OkRules::dateRowPassed()
+{
+    for (int k = layout::LastColumn; k >= 0; --k) {
+        if (g.dateComplete(k)) {
+            enable();
+            return;
+        }
+        if (!g.txtDest[k]->text().isEmpty()) {
+            disable();
+            return;
+        }
+    }
+}
+
+void OkRules::destinationKeyReleased()
+{
+    if (g.firstLegComplete())
+        makeDefault();
+    if (anyDateRequired(layout::LastColumn - 1))
+        disable();
+}
+
+void OkRules::requestRestored()
+{
+    if (g.firstLegComplete())
+        makeDefault();
+}
+
+void OkRules::cleared() { disable(); }
+
+bool OkRules::anyDateRequired(int lastColumn) const
+{
+    for (int k = 0; k <= lastColumn; ++k)
+        if (g.txtDate[k]->state() == BoxState::Required)
+            return true;
+    return false;
+}
+
+void OkRules::enable() { m_ok->setEnabled(true); }
+
+void OkRules::makeDefault()
+{
+    m_ok->setEnabled(true);
+    m_ok->setDefault(true);
+}
+
+void OkRules::disable()
+{
+    m_ok->setEnabled(false);
+    m_ok->setDefault(false);
+}
+
+} // namespace kvx

@@ -1,0 +1,131 @@
+#include "toolkit/ui/FilteredLineEdit.h"
+
+#include "toolkit/Desktop.h"
+#include "toolkit/ui/EventGuard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace kvx {
+
+namespace {
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_Shift
+           || key == Qt::Key_Control || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+} // namespace
+
+FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAcceptDrops(false);
+}
+
+QChar FilteredLineEdit::upperCased(QChar c)
+{
+    const QString upper = QString(c).toUpper();
+    return upper.size() == 1 ? upper.front() : c;
+}
+
+void FilteredLineEdit::typeText(const QString& text)
+{
+    for (QChar c : text)
+        typeCharacter(c);
+}
+
+void FilteredLineEdit::typeCharacter(QChar typed)
+{
+    std::optional<QChar> c = m_upperCase ? upperCased(typed) : typed;
+    if (m_hook) {
+        const QChar offered = *c;
+        c.reset();
+        EventGuard::run([&] { c = m_hook(offered); });
+    }
+    if (!c || isReadOnly())
+        return;
+    if (*c == Backspace) {
+        backspace();
+        return;
+    }
+    if (text().size() - selectedText().size() >= m_limit) {
+        refusedAtLimit();
+        return;
+    }
+    insert(QString(*c));
+}
+
+void FilteredLineEdit::pasteFiltered()
+{
+    if (!isReadOnly())
+        typeText(QApplication::clipboard()->text());
+}
+
+void FilteredLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteFiltered();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier) {
+        typeCharacter(Backspace);
+        return;
+    }
+    // Alt chords are access keys: the window's shortcuts take theirs before the box sees
+    // them, and what is left is no text.
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
+        if (!isModifierKey(event->key()))
+            Desktop::current().beep();
+        return;
+    }
+    // Every other key the line edit would insert text for goes through the hook, several
+    // characters in one event and format characters included.
+    const QString text = event->text();
+    if (!text.isEmpty() && text.front().category() != QChar::Other_Control && !(modifiers & Qt::ControlModifier)) {
+        typeText(text);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void FilteredLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A composed character is committed here, not as a key press; it is typed like one.
+    const QString commit = event->commitString();
+    if (commit.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    rest.setCommitString({}, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&rest);
+    typeText(commit);
+}
+
+void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste is found by its connection: its text is translated and Qt connects
+    // it by name in some versions and by pointer in others.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste()))
+            || disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this, &FilteredLineEdit::pasteFiltered);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void FilteredLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton)
+        return;
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+} // namespace kvx
