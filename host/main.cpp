@@ -65,8 +65,10 @@ int runConsole(SessionThread& session, ShutdownSignals& shutdown, bool echo, QTe
 {
     QObject::connect(&shutdown, &ShutdownSignals::requested, QCoreApplication::instance(), &QCoreApplication::quit);
     ExchangeFeed& feed = session.feed();
-    if (echo)
+    if (echo) {
         QObject::connect(&feed, &ExchangeFeed::linesWaiting, &feed, [&feed, &out] { printWaiting(feed, out); });
+        printWaiting(feed, out);   // what came before the connection, which nothing announces again
+    }
     const int code = QCoreApplication::exec();
     session.stop();
     if (echo)

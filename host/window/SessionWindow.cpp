@@ -76,7 +76,7 @@ SessionWindow::SessionWindow(SessionThread& session, QWidget* parent)
     connect(&session.feed(), &ExchangeFeed::linesWaiting, this, &SessionWindow::showWaitingLines);
     connect(&session, &SessionThread::notice, this, &SessionWindow::showNotice);
     connect(m_commandLine, &CommandLine::entered, this, &SessionWindow::run);
-    showWaitingLines();
+    showWaitingLines();   // what came before the connection, which nothing announces again
 }
 
 void SessionWindow::addFontKeys()

@@ -304,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(open.window->close());
         QVERIFY(!open.session.isRunning());
         QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
-        QVERIFY_THROWS_EXCEPTION(ComponentError, HostSession::Create());
+        QVERIFY_THROWS_EXCEPTION(ComponentError, (void)HostSession::Create());
     }
 
     void fontKeysChangeTheScreensSize_data()
