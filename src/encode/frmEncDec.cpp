@@ -7,6 +7,7 @@
 #include "encode/EncodeTarget.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/EventGuard.h"
 #include "grid/GridLayout.h"
 #include "toolkit/SessionProvider.h"
@@ -76,10 +77,9 @@ void frmEncDec::setupControls()
             QWidget::setTabOrder(previous, widgets[i]);
         previous = widgets[i];
     }
-    for (QPushButton* button : {CmdOK, CmdClear, CmdCancel}) {
-        button->setAutoDefault(false);
+    for (QPushButton* button : {CmdOK, CmdClear, CmdCancel})
         button->setAccessibleName(button->text().remove(QLatin1Char('&')));
-    }
+    pressFocusedButtonOnEnter(*this);
     CmdOK->setDefault(true);
     // For a screen reader the entry says what it is for and how to open its list, and
     // the list reads as the entry's choices.

@@ -74,6 +74,24 @@ constexpr Move Moves[] = {
     {Place::GlobalRouting, Qt::Key_Up, Place::Class, 0, Always, 1},
 };
 
+// The release of a modifier key alone, or of a key pressed with a modifier held.
+bool editingChord(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        // Shift+Home and Shift+arrows select in place as Ctrl+A does.
+        return (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    }
+}
+
 bool isSegmentRow(Place place)
 {
     return place == Place::Date || place == Place::Air || place == Place::Class || place == Place::GlobalRouting;
@@ -102,6 +120,8 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
         Form_KeyUp(key);
         if (at && at->place == Place::Dest)
             txtDest_KeyUp();
+        else if (editingChord(event))
+            return;   // Ctrl+A, Shift+Home and the like select in place: the focus stays
         else if (watched == o.txtSales)
             txtSales_KeyUp();
         else if (watched == o.txtTicket)

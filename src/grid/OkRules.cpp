@@ -10,7 +10,9 @@ OkRules::OkRules(const GridBoxes& grid, QPushButton* ok) : g(grid), m_ok(ok) {}
 
 void OkRules::destinationChanged()
 {
-    if (!g.firstLegComplete() || anyDateRequired(layout::LastColumn))
+    if (!g.firstLegComplete())
+        dropDefault();
+    else if (anyDateRequired(layout::LastColumn))
         disable();
 }
 
@@ -42,7 +44,7 @@ void OkRules::requestRestored()
         makeDefault();
 }
 
-void OkRules::cleared() { disable(); }
+void OkRules::cleared() { dropDefault(); }
 
 bool OkRules::anyDateRequired(int lastColumn) const
 {
@@ -60,7 +62,9 @@ void OkRules::makeDefault()
     m_ok->setDefault(true);
 }
 
-void OkRules::disable()
+void OkRules::disable() { m_ok->setEnabled(false); }
+
+void OkRules::dropDefault()
 {
     m_ok->setEnabled(false);
     m_ok->setDefault(false);

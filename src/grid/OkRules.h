@@ -4,8 +4,9 @@
 // reaction (the date boxes already coloured), so the order of the reports is the order of
 // the agent's keys, never the order in which units happen to run.
 //
-//   destinationChanged      OK is disabled while the origin or the first destination is
-//                           incomplete, or while a date box is required but incomplete.
+//   destinationChanged      OK is disabled and stops being the default while the origin
+//                           or the first destination is incomplete; otherwise it is
+//                           disabled while a date box is required but incomplete.
 //   dateRowPassed           the highest column whose date is complete or whose
 //                           destination is filled decides: OK is enabled when that date is
 //                           complete, disabled when not. No such column: unchanged.
@@ -13,9 +14,11 @@
 //                           default; then disabled again while a date box of columns 0 to 9
 //                           is required but incomplete.
 //   requestRestored         at start, with the first leg complete: enabled and default.
-//   cleared                 disabled.
+//   cleared                 disabled and no longer the default: a fresh start.
 //
-// Disabling takes the default role away with it.
+// Only an incomplete first leg and Clear take the default role away. Every other rule only
+// disables: a disabled default button does not fire, and fires again once enabled, so
+// Enter after the last date sends the request.
 class QPushButton;
 
 namespace kvx {
@@ -37,6 +40,7 @@ private:
     void enable();
     void makeDefault();
     void disable();
+    void dropDefault();
 
     const GridBoxes& g;
     QPushButton* m_ok;

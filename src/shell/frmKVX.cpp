@@ -23,6 +23,7 @@
 #include "toolkit/InstanceGuard.h"
 #include "toolkit/OfficeProfile.h"
 #include "toolkit/PricingInput.h"
+#include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/DialogFont.h"
 #include "toolkit/ui/EventGuard.h"
 #include "validation/Validation.h"
@@ -177,10 +178,9 @@ void frmKVX::setupButtons()
     fraControl->setFrameShape(QFrame::StyledPanel);
     QPushButton** buttons[] = {&CmdEncDec, &CmdOK, &CmdClear, &CmdCancel};
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        auto* button = place(new QPushButton(QLatin1String(ButtonCaptions[i]), fraControl), Buttons[i]);
-        button->setAutoDefault(false);
-        *buttons[i] = button;
+        *buttons[i] = place(new QPushButton(QLatin1String(ButtonCaptions[i]), fraControl), Buttons[i]);
     }
+    pressFocusedButtonOnEnter(*this);
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdOK_Click(); }); });

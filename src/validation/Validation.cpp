@@ -56,7 +56,9 @@ void Validation::raiseAtFirst(std::span<TextBox* const> boxes, const Fault& faul
 {
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         if (fault(boxes[k]->text(), static_cast<int>(k))) {
+            // Selected, so the agent types the correction over it.
             boxes[k]->setFocus();
+            boxes[k]->selectAll();
             raiseFault(number, description, source);
         }
     }
@@ -84,6 +86,7 @@ void Validation::CheckDiscountForErr()
         const QString text = o.cboDisc->currentText();
         if (!text.isEmpty() && text.size() < MinimumDiscountLength) {
             o.cboDisc->setFocus();
+            o.cboDiscEdit->selectAll();
             raiseFault(err::Discount, err::DiscountText);
         }
     });

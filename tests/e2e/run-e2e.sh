@@ -51,8 +51,8 @@ kvx_keys Tab Tab                # past indicator 1 to the date of segment 1
 kvx_type 01SEP
 kvx_keys Tab; kvx_type LH
 kvx_keys Tab; kvx_type C
-# Back into destination 2: releasing a key there makes OK the default button.
-kvx_keys shift+Tab shift+Tab shift+Tab shift+Tab
+# OK became the default when a destination was typed; the missing date only disabled it,
+# so Enter in the last box sends the request.
 kvx_keys Return
 ends_well "$first" "after OK"
 [ "$(sent)" = "$expected" ] || fail "the session received '$(sent)' instead of $expected"
@@ -85,14 +85,23 @@ timeout 30 "$KVX_BIN/kvx" || fail "a start beside a running window exited with s
 [ "$(kvx_window_count)" -eq 1 ] || fail "a second kvx window was opened"
 kill -0 "$second" 2>/dev/null || fail "the running window ended when another start handed over"
 
-# The restored request is complete, so OK is the default: Enter sends it again unchanged.
+# Enter on a focused Cancel presses Cancel, not the default OK: nothing is sent.
 kvx_window >/dev/null
+kvx_keys Home shift+Tab shift+Tab Return
+ends_well "$second" "after Enter on Cancel"
+[ "$(sent)" = "$expected" ] || fail "Enter on a focused Cancel sent '$(sent)'"
+
+# The restored request is complete, so OK is the default: Enter sends it again unchanged.
+"$KVX_BIN/kvx" &
+third=$!
+pids+=("$third")
+kvx_window >/dev/null || fail "start after Cancel"
 kvx_keys Return
-ends_well "$second" "after OK on the restored request"
+ends_well "$third" "after OK on the restored request"
 [ "$(sent)" = "$(printf '%s\n%s' "$expected" "$expected")" ] || fail "the restored request was sent as '$(sent)'"
 [ "$(grep -cF '"kind":"profile"' "$log")" -eq 1 ] || fail "the office profile was asked again though the point of sale came back"
 
 # --- A signal ends the session with its window; the socket goes with it.
 kvx_stop_host
 [ ! -e "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || fail "the session left its socket behind"
-echo "PASS: $expected sent from keystrokes, its fare on the session's screen, restored and sent again; one window only"
+echo "PASS: $expected sent from keystrokes, Enter after the last box, its fare on the session's screen, Enter on Cancel sends nothing, restored and sent again; one window only"

@@ -194,7 +194,8 @@ private Q_SLOTS:
         QVERIFY(!fx->txtOrigin->hasSelectedText());
     }
 
-    // The release in a destination box makes OK the default, so that Enter presses it.
+    // The release in a destination box makes OK the default; a yellow date disables OK
+    // but leaves it the default, so Enter after the last date presses it.
     void enterPressesOkOnceItIsTheDefault()
     {
         FormFixture fx;
@@ -202,15 +203,14 @@ private Q_SLOTS:
         QSignalSpy pressed(fx->CmdOK, &QPushButton::clicked);
         fx.type(QStringLiteral("osl"));
         fx.type(QStringLiteral("lon"));
-        fx->txtDate[0]->setFocus();
-        fx.type(QStringLiteral("01sep"));
-        QVERIFY(fx->CmdOK->isEnabled());
-        QVERIFY(!fx->CmdOK->isDefault());
+        QVERIFY(!fx->CmdOK->isEnabled());
+        QVERIFY(fx->CmdOK->isDefault());
         fx.key(Qt::Key_Return);
         QCOMPARE(pressed.count(), 0);
 
-        fx->txtDest[1]->setFocus();
-        fx.key(Qt::Key_Shift);
+        fx->txtDate[0]->setFocus();
+        fx.type(QStringLiteral("01sep"));
+        QVERIFY(fx->CmdOK->isEnabled());
         QVERIFY(fx->CmdOK->isDefault());
         fx.key(Qt::Key_Enter);
         QCOMPARE(pressed.count(), 1);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("okEnabled");
         QTest::addColumn<bool>("okDefault");
         QTest::newRow("request ready") << "chain=3 txtDate(0)=01SEP txtDate(1)=02SEP txtDate(2)=03SEP" << true << true;
-        QTest::newRow("a yellow date") << "chain=3 txtDate(0)=01SEP txtDate(2)=03SEP" << false << false;
+        QTest::newRow("a yellow date") << "chain=3 txtDate(0)=01SEP txtDate(2)=03SEP" << false << true;
         // The dates left OK enabled; without a complete origin the release leaves it so.
         QTest::newRow("origin incomplete") << "chain=1 txtDate(0)=01SEP txtOrigin=OS" << true << false;
         QTest::newRow("a yellow date 10 alone")
@@ -311,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(fx.fill(QStringLiteral("txtSales=FRA txtTicket=CPH")));
         fx->cboDisc->setEditText(QStringLiteral("CH*ZZ"));
         fx->txtTicket->setFocus();
-        fx.key(Qt::Key_Shift);
+        fx.key(Qt::Key_End);
         QCOMPARE(fx.focusedName(), QStringLiteral("cboDisc"));
         QCOMPARE(fx->cboDiscEdit->cursorPosition(), 0);
 

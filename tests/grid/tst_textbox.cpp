@@ -24,7 +24,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("beeps");
         QTest::newRow("digit refused") << "txtDest(0)" << "ab1c" << "ABC" << 1;
-        QTest::newRow("cut at the limit") << "txtDest(0)" << "london" << "LON" << 0;
+        QTest::newRow("cut at the limit: one beep") << "txtDest(0)" << "london" << "LON" << 1;
         QTest::newRow("space and hyphen refused") << "txtOrigin" << "o-s l" << "OSL" << 2;
         QTest::newRow("nothing admitted") << "txtOrigin" << "123" << "" << 3;
         QTest::newRow("accented letter refused") << "txtSales" << "fr\u00e9a" << "FRA" << 1;

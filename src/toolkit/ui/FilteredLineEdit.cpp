@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <utility>
+
 namespace kvx {
 
 namespace {
@@ -34,6 +36,8 @@ QChar FilteredLineEdit::upperCased(QChar c)
 
 void FilteredLineEdit::typeText(const QString& text)
 {
+    // A text cut off at the limit is refused once, however much of it is left.
+    m_refusedAtLimit = false;
     for (QChar c : text)
         typeCharacter(c);
 }
@@ -53,7 +57,8 @@ void FilteredLineEdit::typeCharacter(QChar typed)
         return;
     }
     if (text().size() - selectedText().size() >= m_limit) {
-        refusedAtLimit();
+        if (!std::exchange(m_refusedAtLimit, true))
+            refusedAtLimit();
         return;
     }
     insert(QString(*c));

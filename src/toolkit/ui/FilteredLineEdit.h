@@ -53,6 +53,7 @@ private:
     CharacterHook m_hook;
     bool m_upperCase = false;
     int m_limit = 32767;
+    bool m_refusedAtLimit = false;
 };
 
 } // namespace kvx

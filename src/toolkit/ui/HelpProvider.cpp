@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -107,9 +108,39 @@ void HelpProvider::ShowHelp(const AppDescriptor& app)
     }
     m_window->setWindowTitle(QStringLiteral("%1 Help").arg(app.title));
     m_text->setHtml(helpHtml(app));
+    if (!m_window->isVisible())
+        placeBesideOwner();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void HelpProvider::placeBesideOwner()
+{
+    // Beside the owner, never over it: right where the screen has room, else left, else
+    // on the wider side, narrowed to fit.
+    constexpr int Gap = 8;
+    const QRect owner = m_owner->frameGeometry();
+    const QScreen* screen = m_owner->screen();
+    const QRect room = screen ? screen->availableGeometry() : owner.adjusted(-2000, -2000, 2000, 2000);
+    const int rightRoom = room.right() - owner.right() - Gap;
+    const int leftRoom = owner.left() - room.left() - Gap;
+    int width = m_window->width();
+    int x = owner.right() + 1 + Gap;
+    if (rightRoom < width) {
+        if (leftRoom >= width) {
+            x = owner.left() - Gap - width;
+        } else if (leftRoom > rightRoom) {
+            width = std::max(leftRoom, MinimumWidth);
+            x = owner.left() - Gap - width;
+        } else {
+            width = std::max(rightRoom, MinimumWidth);
+        }
+    }
+    const int height = std::min(m_window->height(), room.height());
+    const int y = std::clamp(owner.top(), room.top(), room.bottom() - height + 1);
+    m_window->resize(width, height);
+    m_window->move(x, y);
 }
 
 } // namespace kvx

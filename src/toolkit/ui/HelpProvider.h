@@ -27,6 +27,9 @@ public:
     [[nodiscard]] static QString helpHtml(const AppDescriptor& app);
 
 private:
+    static constexpr int MinimumWidth = 320;
+    void placeBesideOwner();
+
     QWidget* m_owner;
     QPointer<QDialog> m_window;   // also a child of the owner, which may delete it first
     QTextBrowser* m_text = nullptr;

@@ -1,5 +1,6 @@
 #include "toolkit/ui/TextBox.h"
 
+#include "toolkit/Desktop.h"
 #include "toolkit/ui/EventGuard.h"
 
 namespace kvx {
@@ -68,6 +69,9 @@ void TextBox::focusWithSelection(int length)
     else
         setCursorPosition(0);
 }
+
+// A full box takes nothing more: one beep, as for any refused key.
+void TextBox::refusedAtLimit() { Desktop::current().beep(); }
 
 void TextBox::focusInEvent(QFocusEvent* event)
 {

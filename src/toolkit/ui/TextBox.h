@@ -41,6 +41,7 @@ public:
     void focusWithSelection(int length = 0);
 
 protected:
+    void refusedAtLimit() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -1,0 +1,259 @@
+// The keyboard as an agent uses it all day, with real focus: Enter in a box and on a
+// focused button, Alt chords, editing chords in the point of sale, a check that hands a
+// full box back, and F1.
+#include "FieldStore.h"
+#include "FormFixture.h"
+#include "TestEnvironment.h"
+#include "Timeouts.h"
+#include "toolkit/ui/HelpProvider.h"
+#include "grid/GridNavigation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace kvx;
+using kvx::test::FormFixture;
+
+namespace {
+
+// One key stroke of a row: a key with its modifiers, or text typed as it stands.
+struct Stroke {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+};
+using Strokes = QList<Stroke>;
+Stroke keys(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(text)}; }
+Stroke press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
+Stroke alt(char letter) { return {Qt::Key(QChar(letter).toUpper().unicode()), Qt::AltModifier, {}}; }
+
+void strike(FormFixture& fx, const Strokes& strokes)
+{
+    for (const Stroke& s : strokes) {
+        if (!s.text.isEmpty())
+            fx.type(s.text);
+        else if (s.modifiers & Qt::AltModifier)
+            // Alt chords go as the keyboard sends them: the letter's text with Alt held.
+            QTest::keyClick(fx.focused(), char(QChar(s.key).toLower().unicode()), s.modifiers);
+        else
+            fx.key(s.key, s.modifiers);
+    }
+}
+
+// A one-leg request restored at start, so OK is the default button.
+void storeOneLeg()
+{
+    test::FieldStore::remove();
+    test::FieldStore store;
+    store.setValue(QStringLiteral("Origin"), QStringLiteral("OSL"));
+    store.setValue(QStringLiteral("Dest0"), QStringLiteral("LON"));
+    store.setValue(QStringLiteral("Date0"), QStringLiteral("01SEP"));
+    store.sync();
+}
+
+// The name of the modal dialog that opens within the next strokes; it is closed at once.
+class ModalWatch {
+public:
+    ModalWatch()
+    {
+        QTimer::singleShot(0, [this] { look(); });
+    }
+    QString opened;
+
+private:
+    void look()
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = dialog->objectName();
+            dialog->close();
+        } else if (++m_tries < 500) {
+            QTimer::singleShot(10, [this] { look(); });
+        }
+    }
+    int m_tries = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Strokes)
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What reaches the session, from a fresh window (or a restored one-leg request).
+    void whatIsSent_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<Strokes>("strokes");
+        QTest::addColumn<QString>("sent");      // the command's end, or empty: nothing sent
+        QTest::addColumn<bool>("unloaded");
+
+        const Stroke clickDate0 = press(Qt::Key_unknown);   // marker: focus the first date
+        QTest::newRow("Enter after the last date sends")
+            << false << Strokes{keys("osllon"), clickDate0, keys("01sep"), press(Qt::Key_Return)} << "/01SEP/SOSL"
+            << true;
+        QTest::newRow("Enter in a box while OK is not the default")
+            << false << Strokes{keys("osl"), press(Qt::Key_Return)} << "" << false;
+        QTest::newRow("Enter on a focused Cancel cancels")
+            << true << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Return)} << "" << true;
+        QTest::newRow("Enter on a focused Clear clears")
+            << true
+            << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Return)}
+            << "" << false;
+        QTest::newRow("Enter on a focused OK sends")
+            << true
+            << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Backtab),
+                       press(Qt::Key_Return)}
+            << "/01SEP/SOSL" << true;
+        QTest::newRow("Space on a focused Cancel cancels")
+            << true << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Space)} << "" << true;
+        QTest::newRow("Esc cancels") << true << Strokes{press(Qt::Key_Escape)} << "" << true;
+        QTest::newRow("Ctrl+A in the point of sale, then typing over it")
+            << true << Strokes{press(Qt::Key_F35), press(Qt::Key_A, Qt::ControlModifier), keys("fracph"), press(Qt::Key_Return)}
+            << "/SFRA/TCPH" << true;
+        QTest::newRow("Shift+Left in the point of sale, then typing over it")
+            << true << Strokes{press(Qt::Key_F35), press(Qt::Key_Left, Qt::ShiftModifier),
+                               press(Qt::Key_Left, Qt::ShiftModifier), press(Qt::Key_Left, Qt::ShiftModifier), keys("fra"),
+                               press(Qt::Key_Return)}
+            << "/SFRA" << true;
+    }
+    void whatIsSent()
+    {
+        QFETCH(bool, restored);
+        QFETCH(Strokes, strokes);
+        QFETCH(QString, sent);
+        QFETCH(bool, unloaded);
+        if (restored)
+            storeOneLeg();
+        FormFixture fx(restored ? FormFixture::Store::Kept : FormFixture::Store::Emptied);
+        QVERIFY(fx.load());
+        if (restored)
+            QTest::mouseClick(fx->txtOrigin, Qt::LeftButton);
+        for (const Stroke& s : strokes) {
+            if (s.text.isEmpty() && s.key == Qt::Key_unknown)
+                QTest::mouseClick(fx->txtDate[0], Qt::LeftButton);
+            else if (s.text.isEmpty() && s.key == Qt::Key_F35)   // marker: click behind the point of sale
+                QTest::mouseClick(fx->txtSales, Qt::LeftButton, {}, QPoint(fx->txtSales->width() - 3, 5));
+            else
+                strike(fx, {s});
+        }
+        const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
+        if (sent.isEmpty()) {
+            QVERIFY2(pricing.isEmpty(), qPrintable(pricing.join('\n')));
+        } else {
+            QCOMPARE(pricing.size(), 1);
+            QVERIFY2(pricing.first().endsWith(sent), qPrintable(pricing.first()));
+        }
+        QCOMPARE(fx->isUnloaded(), unloaded);
+        QVERIFY2(fx.desktop.boxes.isEmpty(), fx.desktop.boxes.isEmpty() ? "" : qPrintable(fx.desktop.boxes.first().text));
+    }
+
+    // Enter on a focused Clear empties the window; on a focused Encode it opens the dialog.
+    void enterOnFocusedClearAndEncode()
+    {
+        storeOneLeg();
+        FormFixture fx(FormFixture::Store::Kept);
+        QVERIFY(fx.load());
+        fx->CmdClear->setFocus();
+        fx.key(Qt::Key_Return);
+        QVERIFY(fx->txtOrigin->text().isEmpty());
+        QVERIFY(fx->txtDest[0]->text().isEmpty());
+
+        fx->CmdEncDec->setFocus();
+        ModalWatch watch;
+        fx.key(Qt::Key_Return);
+        QCOMPARE(watch.opened, QStringLiteral("frmEncDec"));
+    }
+
+    // An Alt chord is an access key or nothing: it never arrives in a box as text.
+    void altChordsAreNeverText_data()
+    {
+        QTest::addColumn<Strokes>("strokes");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("Alt+X, Alt+O, Alt+N in a destination")
+            << Strokes{keys("osl"), alt('x'), alt('o'), alt('n')} << "txtDest(0)" << "" << 3;
+        QTest::newRow("Alt+2 in an indicator") << Strokes{keys("osllonpar"), press(Qt::Key_Down), alt('2')}
+                                               << "txtInd(0)" << "" << 1;
+    }
+    void altChordsAreNeverText()
+    {
+        QFETCH(Strokes, strokes);
+        QFETCH(QString, box);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        strike(fx, strokes);
+        QTEST(test::boxNamed(fx.form(), box)->text(), "text");
+        QTEST(fx.desktop.beeps, "beeps");
+        QVERIFY(!fx->txtDate[1]->isEnabled() || fx->txtDate[1]->state() != BoxState::NotApplicable);
+        QCOMPARE(fx->txtDest[1]->isEnabled(), fx->txtDest[0]->text().size() == 3);
+    }
+
+    void accessKeysStillWork()
+    {
+        storeOneLeg();
+        FormFixture fx(FormFixture::Store::Kept);
+        QVERIFY(fx.load());
+        QTest::mouseClick(fx->txtDest[0], Qt::LeftButton);
+        QVERIFY(fx->CmdEncDec->isEnabled());
+        ModalWatch watch;
+        strike(fx, {alt('e')});
+        // An access key presses its button as a click does, a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened, QStringLiteral("frmEncDec"), test::scaled(5000));
+        fx->txtOrigin->setFocus();
+        strike(fx, {alt('c')});
+        QTRY_VERIFY_WITH_TIMEOUT(fx->txtOrigin->text().isEmpty(), test::scaled(5000));
+        QCOMPARE(fx.desktop.beeps, 0);
+    }
+
+    // Backspace is a character entered: the box turns bold like for any other.
+    void backspaceMakesTheDiscountBold()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QTest::mouseClick(fx->cboDiscEdit, Qt::LeftButton);
+        QVERIFY(!fx->cboDiscEdit->isBold());
+        fx.key(Qt::Key_Backspace);
+        QVERIFY(fx->cboDiscEdit->isBold());
+    }
+
+    // A check hands the box back with its text selected, so typing replaces it; a full
+    // box refuses a further key with one beep.
+    void aCheckSelectsTheBoxItFocuses()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx.fill({"txtOrigin=OSL", "txtDest(0)=LON", "txtDate(0)=1SEPX"}));
+        fx->CmdOK_Click();
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtDate(0)"));
+        QCOMPARE(fx->txtDate[0]->selectedText(), QStringLiteral("1SEPX"));
+        fx.desktop.reset();
+        fx.type(QStringLiteral("01sep"));
+        QCOMPARE(fx->txtDate[0]->text(), QStringLiteral("01SEP"));
+        fx.type(QStringLiteral("x"));
+        QCOMPARE(fx->txtDate[0]->text(), QStringLiteral("01SEP"));
+        QCOMPARE(fx.desktop.beeps, 1);
+    }
+
+    // F1 opens the help beside the window, never over the grid.
+    void helpOpensBesideTheWindow()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx->move(40, 40);
+        fx.key(Qt::Key_F1);
+        QDialog* help = fx->navigation().helpProvider()->window();
+        QVERIFY(help && help->isVisible());
+        QVERIFY2(!help->frameGeometry().intersects(fx->frameGeometry()),
+                 qPrintable(QStringLiteral("help %1,%2 %3x%4")
+                                .arg(help->x()).arg(help->y()).arg(help->width()).arg(help->height())));
+    }
+};
+
+KVX_TEST_MAIN(TestKeys)
+#include "tst_keys.moc"
