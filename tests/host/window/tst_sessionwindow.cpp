@@ -2,6 +2,7 @@
 #include "HostLogic.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/HostSession.h"
+#include "toolkit/SessionFrame.h"
 #include "RawClient.h"
 #include "SessionThread.h"
 #include "SessionWindow.h"
@@ -12,7 +13,6 @@
 #include "WindowSettings.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -186,8 +186,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(open.logged().size(), 4, test::scaled(5000));
     }
 
-    // Pasted, since a control character cannot be typed into the line. The text stays in the
-    // line to be put right, and nothing reaches the session.
+    // Put into the line as a paste leaves it: a control character cannot be typed there,
+    // and the line holds more than a frame. The text stays in the line to be put right, and
+    // nothing reaches the session.
     void refusedCommandShowsItsReason_data()
     {
         QTest::addColumn<QString>("text");
@@ -206,10 +207,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, reason);
         OpenSession open;
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(open.commandLine(), Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(!open.commandLine()->text().isEmpty());
+        open.commandLine()->setText(text);
         const QString pasted = open.commandLine()->text();
+        QVERIFY(pasted.size() > qsizetype(MaxFrameBody) || pasted == text.toUpper());
         QTest::keyClick(open.commandLine(), Qt::Key_Return);
 
         QCOMPARE(open.screenLines().mid(open.screenLines().size() - 2), (QStringList{"kvx-host: " + reason, ""}));
