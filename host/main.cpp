@@ -3,6 +3,7 @@
 // socket. Each exchange shows in the window, or else on standard output.
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/OfficeProfile.h"
 #include "HostServer.h"
 #include "SessionThread.h"
 #include "SessionWindow.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -125,11 +125,13 @@ int main(int argc, char** argv)
         return 1;
     };
 
-    // The identifier goes into a line of the answer, so it must not hold blanks or breaks.
+    // The window refuses an identifier its own rule does not take, so the session does too;
+    // it goes into a line of the answer, so it is short and holds no blanks or breaks.
     const QString officeId = parser.value(office);
-    static const QRegularExpression plainId(QStringLiteral("^[A-Za-z0-9]{1,20}$"));
-    if (!plainId.match(officeId).hasMatch())
-        return fail(QStringLiteral("the office identifier must be 1 to 20 letters and digits, not \"%1\".").arg(officeId));
+    if (!isOfficeId(officeId) || officeId.size() > 20)
+        return fail(QStringLiteral("the office identifier must be three capital letters followed by capital letters "
+                                   "or digits, 20 at most, as KVX takes it (OSLKV0100), not \"%1\".")
+                        .arg(officeId));
 
     QString path = parser.value(socket);
     if (path.isEmpty()) {

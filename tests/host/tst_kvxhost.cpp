@@ -209,6 +209,10 @@ private Q_SLOTS:
         QTest::newRow("a session already runs") << QStringList{} << true << "already listening";
         QTest::newRow("office with a blank") << QStringList{"--office", "OSL KV"} << false << "office identifier";
         QTest::newRow("empty office") << QStringList{"--office", ""} << false << "office identifier";
+        // One the window would refuse at every start ("General Error").
+        QTest::newRow("office in lower case") << QStringList{"--office", "oslkv0100"} << false << "as KVX takes it";
+        QTest::newRow("office not starting with three letters")
+            << QStringList{"--office", "OS1KV0100"} << false << "as KVX takes it";
         QTest::newRow("log in a missing folder")
             << QStringList{"--log", "/nonexistent-kvx-folder/log.jsonl"} << false << "Cannot open the log";
     }
