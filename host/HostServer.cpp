@@ -213,12 +213,18 @@ void HostServer::closeIfSilent(QLocalSocket* socket)
     dropClient(socket);
 }
 
-void HostServer::reply(QLocalSocket* socket, const QString& command)
+QString HostServer::serve(const QString& command)
 {
     const HostReply reply = m_logic.answer(command);
     if (m_log && !m_log->write(command, reply))
         Q_EMIT notice(QStringLiteral("Cannot write the log %1: %2").arg(m_log->path(), m_log->errorString()));
-    const std::optional<QByteArray> frame = encodeFrame(reply.answer);
+    Q_EMIT exchanged(command, reply.answer);
+    return reply.answer;
+}
+
+void HostServer::reply(QLocalSocket* socket, const QString& command)
+{
+    const std::optional<QByteArray> frame = encodeFrame(serve(command));
     socket->write(frame ? *frame : *encodeFrame(AnswerTooLong));
 }
 

@@ -47,6 +47,8 @@ public:
     [[nodiscard]] bool listen(const QString& path);
     // Drops every client, removes the socket and releases the lock.
     void close();
+    // Answers and logs one command as if a client had sent it; emits exchanged().
+    QString serve(const QString& command);
 
     [[nodiscard]] bool isListening() const;
     // True when a session accepts connections at `path` (or is too busy to say no):
@@ -58,6 +60,8 @@ public:
 Q_SIGNALS:
     // Something worth telling the operator: a refused peer, a bad frame, a log failure.
     void notice(const QString& text);
+    // Every command answered, from a client or serve(), once it is logged.
+    void exchanged(const QString& command, const QString& answer);
 
 private:
     struct Client {

@@ -1,28 +1,101 @@
 // kvx-host: the stand-in terminal session. Listens on the per-user session socket until
-// SIGINT or SIGTERM, then removes the socket.
+// SIGINT or SIGTERM (or, with --window, until its window is closed), then removes the
+// socket. Each exchange shows in the window, or else on standard output.
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/OfficeProfile.h"
 #include "HostServer.h"
+#include "SessionThread.h"
+#include "SessionWindow.h"
 #include "toolkit/SessionPaths.h"
 #include "ShutdownSignals.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 using namespace kvx;
 
+namespace {
+
+const char* const WindowFlag = "--window";
+
+bool asksForWindow(int argc, char** argv)
+{
+    return std::any_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, WindowFlag) == 0; });
+}
+
+// Qt aborts when it finds no display, so --window checks first and says so plainly.
+bool displayKnown()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool window)
+{
+    if (window)
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// Until the window is closed; a signal closes it, so it keeps its place either way.
+int runWindow(SessionThread& session, ShutdownSignals& shutdown)
+{
+    SessionWindow screen(session);
+    QObject::connect(&shutdown, &ShutdownSignals::requested, &screen, &QWidget::close);
+    screen.show();
+    return QCoreApplication::exec();
+}
+
+// Without a window each exchange goes to standard output as the screen would show it.
+void printWaiting(ExchangeFeed& feed, QTextStream& out)
+{
+    for (const QString& line : feed.take())
+        out << line << '\n';
+    out.flush();
+}
+
+// Until a signal comes.
+int runConsole(SessionThread& session, ShutdownSignals& shutdown, bool echo, QTextStream& out)
+{
+    QObject::connect(&shutdown, &ShutdownSignals::requested, QCoreApplication::instance(), &QCoreApplication::quit);
+    ExchangeFeed& feed = session.feed();
+    if (echo) {
+        QObject::connect(&feed, &ExchangeFeed::linesWaiting, &feed, [&feed, &out] { printWaiting(feed, out); });
+        printWaiting(feed, out);   // what came before the connection, which nothing announces again
+    }
+    const int code = QCoreApplication::exec();
+    session.stop();
+    if (echo)
+        printWaiting(feed, out);   // what was answered just before the end
+    return code;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool window = asksForWindow(argc, argv);
+    if (window && !displayKnown()) {
+        QTextStream(stderr) << "kvx-host: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; "
+                               "start it without --window to see each exchange on standard output."
+                            << Qt::endl;
+        return 1;
+    }
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window);
     QCoreApplication::setApplicationName(QStringLiteral("kvx-host"));
     QCoreApplication::setApplicationVersion(AppInfo::version());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stand-in terminal session for KVX: answers the office-profile query, pricing commands and "
-        "city look-ups on the per-user session socket."));
+        "city look-ups on the per-user session socket. Each exchange (the command, then the answer) "
+        "is printed to standard output, or shown in the session window with --window."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption office(QStringLiteral("office"),
@@ -36,8 +109,14 @@ int main(int argc, char** argv)
     const QCommandLineOption ping(QStringLiteral("ping"),
                                   QStringLiteral("Only tell whether a session listens at the socket: exit 0 if one does, "
                                                  "1 if not. Starts nothing."));
-    parser.addOptions({office, log, socket, ping});
-    parser.process(app);
+    const QCommandLineOption windowOption(QString::fromLatin1(WindowFlag + 2),
+                                          QStringLiteral("Open the session window \"KVX Session - <office id>\": its screen "
+                                                         "shows each exchange and commands can be typed in it. Closing it "
+                                                         "ends the session."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("Do not print each exchange to standard output."));
+    parser.addOptions({office, log, socket, ping, windowOption, quiet});
+    parser.process(*app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -46,11 +125,13 @@ int main(int argc, char** argv)
         return 1;
     };
 
-    // The identifier goes into a line of the answer, so it must not hold blanks or breaks.
+    // The window refuses an identifier its own rule does not take, so the session does too;
+    // it goes into a line of the answer, so it is short and holds no blanks or breaks.
     const QString officeId = parser.value(office);
-    static const QRegularExpression plainId(QStringLiteral("^[A-Za-z0-9]{1,20}$"));
-    if (!plainId.match(officeId).hasMatch())
-        return fail(QStringLiteral("the office identifier must be 1 to 20 letters and digits, not \"%1\".").arg(officeId));
+    if (!isOfficeId(officeId) || officeId.size() > 20)
+        return fail(QStringLiteral("the office identifier must be three capital letters followed by capital letters "
+                                   "or digits, 20 at most, as KVX takes it (OSLKV0100), not \"%1\".")
+                        .arg(officeId));
 
     QString path = parser.value(socket);
     if (path.isEmpty()) {
@@ -68,24 +149,21 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    HostServer server(officeId);
-    QObject::connect(&server, &HostServer::notice, &server, [&err](const QString& text) {
+    SessionThread session(officeId);
+    QObject::connect(&session, &SessionThread::notice, &session, [&err](const QString& text) {
         err << "kvx-host: " << text << Qt::endl;
     });
-    if (parser.isSet(log) && !server.setLogFile(parser.value(log)))
-        return fail(server.errorString());
 
     ShutdownSignals shutdown;
     if (!shutdown.install())
         return fail(QStringLiteral("cannot catch SIGINT and SIGTERM: %1").arg(shutdown.errorString()));
-    QObject::connect(&shutdown, &ShutdownSignals::requested, &app, &QCoreApplication::quit);
 
-    if (!server.listen(path))
-        return fail(server.errorString());
+    if (!session.start(path, parser.value(log)))
+        return fail(session.errorString());
     out << "kvx-host: listening on " << path << " (office " << officeId << ")" << Qt::endl;
 
-    const int code = app.exec();
-    server.close();
+    const int code = window ? runWindow(session, shutdown) : runConsole(session, shutdown, !parser.isSet(quiet), out);
+    session.stop();
     out << "kvx-host: stopped; " << path << " removed" << Qt::endl;
     return code;
 }

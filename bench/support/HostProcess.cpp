@@ -14,7 +14,7 @@ HostProcess::HostProcess()
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(QStringLiteral(KVX_HOST_PROGRAM), {});
+    m_process.start(QStringLiteral(KVX_HOST_PROGRAM), {QStringLiteral("--quiet")});
     if (!m_process.waitForStarted(5000))
         throw std::runtime_error("kvx-host did not start: " + m_process.errorString().toStdString());
     const QString socket = SessionPaths::sessionSocket();

@@ -15,13 +15,6 @@ int answerTimeoutMs = 10000;
 
 const QString SentNote = QStringLiteral("The command was sent, so the session may still carry it out.");
 
-// A line break inside a command would reach the host as two commands.
-bool isRefusedCharacter(QChar ch)
-{
-    return ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line
-        || ch.category() == QChar::Separator_Paragraph;
-}
-
 QString connectFailure(const LocalSocket& socket, const QString& path)
 {
     switch (socket.error()) {
@@ -81,16 +74,9 @@ void HostSession::fail(const QString& description)
 
 QString HostSession::SendCommand(const QString& line)
 {
-    for (const QChar ch : line) {
-        if (isRefusedCharacter(ch))
-            throw ComponentError(err::SessionFailure,
-                                 QStringLiteral("The command holds the control character U+%1; nothing was sent.")
-                                     .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0')));
-    }
+    if (const std::optional<QString> refusal = commandRefusal(line))
+        throw ComponentError(err::SessionFailure, *refusal + QStringLiteral("; nothing was sent."));
     const std::optional<QByteArray> frame = encodeFrame(line);
-    if (!frame)
-        throw ComponentError(err::SessionFailure,
-                             QStringLiteral("The command is longer than %1 bytes; nothing was sent.").arg(MaxFrameBody));
 
     // A connection kept from an earlier command may have been closed by the session (it
     // closes silent clients) just as this one goes out; nothing was sent on it, so once

@@ -17,8 +17,10 @@ const QString OfficeIdLabel = QStringLiteral("OFFICE ID");
     throw ComponentError(err::SessionFailure, QStringLiteral("The office profile answer is not usable: %1.").arg(reason));
 }
 
-// Three letters A-Z followed by letters or digits. Checked by hand: the window would load
-// the regular-expression engine for this one test at start-up.
+} // namespace
+
+// Checked by hand: the window would load the regular-expression engine for this one test
+// at start-up.
 bool isOfficeId(QStringView id)
 {
     const auto letter = [](QChar c) { return c >= u'A' && c <= u'Z'; };
@@ -26,8 +28,6 @@ bool isOfficeId(QStringView id)
     return id.size() >= 3 && std::all_of(id.begin(), id.begin() + 3, letter)
         && std::all_of(id.begin() + 3, id.end(), letterOrDigit);
 }
-
-} // namespace
 
 QVariant ProfileRecord::Item(const QVariant& key) const
 {

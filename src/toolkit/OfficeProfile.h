@@ -32,6 +32,10 @@ public:
     [[nodiscard]] QString FieldText(const QVariant& field) const;
 };
 
+// An office identifier the window takes: three letters A-Z, then letters or digits. The
+// point of sale is its first three letters.
+[[nodiscard]] bool isOfficeId(QStringView id);
+
 // The session's side: recognising the query and answering it for an office.
 [[nodiscard]] bool isProfileQuery(const QString& line);
 [[nodiscard]] QString renderProfileAnswer(const QString& officeId);

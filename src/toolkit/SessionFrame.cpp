@@ -5,6 +5,24 @@
 
 namespace kvx {
 
+bool isControlCharacter(QChar ch)
+{
+    return ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line
+        || ch.category() == QChar::Separator_Paragraph;
+}
+
+std::optional<QString> commandRefusal(const QString& line)
+{
+    for (const QChar ch : line) {
+        if (isControlCharacter(ch))
+            return QStringLiteral("The command holds the control character U+%1")
+                .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    }
+    if (line.toUtf8().size() > qsizetype(MaxFrameBody))
+        return QStringLiteral("The command is longer than %1 bytes").arg(MaxFrameBody);
+    return std::nullopt;
+}
+
 std::optional<QByteArray> encodeFrame(const QString& text)
 {
     const QByteArray body = text.toUtf8();

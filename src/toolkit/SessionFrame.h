@@ -17,6 +17,14 @@ inline constexpr qsizetype FrameHeaderSize = 4;
 // The frame carrying `text`, or nothing when its UTF-8 is longer than MaxFrameBody.
 [[nodiscard]] std::optional<QByteArray> encodeFrame(const QString& text);
 
+// A C0 or C1 control, DEL, or a Unicode line or paragraph separator: what breaks a line.
+[[nodiscard]] bool isControlCharacter(QChar ch);
+
+// Why `line` cannot go out as one command ("The command holds the control character
+// U+0009", "The command is longer than 65536 bytes"), or nothing when it can. A line break
+// inside a command would reach the host as two commands.
+[[nodiscard]] std::optional<QString> commandRefusal(const QString& line);
+
 // Takes the bytes of a stream as they arrive and hands out whole frames. A length above
 // the cap or a body that is not UTF-8 stops the decoder: the stream is out of step from
 // there on, so the rest is ignored.

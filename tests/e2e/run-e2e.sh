@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real kvx and kvx-host, as an agent uses them: under a private Xvfb, a request typed
-# with xdotool is sent to the session; the next start brings the request back, and a third
-# start only hands over to the running window.
+# with xdotool is sent to the session, whose window shows the fare; a look-up typed by hand
+# in the session window is answered there; the next start of kvx brings the request back,
+# and a third start only hands over to the running window.
 # Usage: run-e2e.sh BIN_FOLDER (holding kvx and kvx-host, installed or built)
 set -euo pipefail
 bin=$(cd "${1:?usage: run-e2e.sh BIN_FOLDER}" && pwd)
@@ -36,7 +37,8 @@ sent() { grep -F '"kind":"pricing"' "$log" | grep -oE '"command":"[^"]*"' | sed 
 kvx_private_folders
 trap cleanup EXIT
 log="$KVX_TMP/host-log.jsonl"
-kvx_start_host "$log"
+kvx_start_host "$log" --window
+kvx_session_window || fail "the session window"
 expected='FQIOSL-LON01SEP+LHC/SOSL'
 
 # --- First start: empty settings, so the point of sale comes from the office profile.
@@ -55,6 +57,17 @@ kvx_keys Return
 ends_well "$first" "after OK"
 [ "$(sent)" = "$expected" ] || fail "the session received '$(sent)' instead of $expected"
 ! grep -qF '"error"' "$log" || fail "the session could not read the command"
+
+# --- The session window shows the command and, below it, the fare total the log holds.
+total=$(grep -F '"kind":"pricing"' "$log" | grep -oE 'TOTAL +NUC +[0-9.]+' | head -n 1)
+[ -n "$total" ] || fail "the session's answer has no total"
+kvx_wait 20 kvx_screen_has "> $expected" "$total" || fail "the session window does not show '$total' below the command"
+
+# --- A look-up typed by hand in the session window is answered and logged there.
+kvx_session_type dacbergen
+kvx_wait 20 kvx_screen_has "> DACBERGEN" "$(printf 'BGO\tBergen Airport, Flesland\tBergen\tNO')" ||
+    fail "the session window does not show the look-up typed by hand"
+grep -qF '"command":"DACBERGEN"' "$log" || fail "the look-up typed by hand was not logged"
 
 # --- The request is in the settings file.
 settings=$(grep -rlF 'Origin=OSL' "$XDG_CONFIG_HOME" || true)
@@ -87,4 +100,8 @@ kvx_keys Return
 ends_well "$third" "after OK on the restored request"
 [ "$(sent)" = "$(printf '%s\n%s' "$expected" "$expected")" ] || fail "the restored request was sent as '$(sent)'"
 [ "$(grep -cF '"kind":"profile"' "$log")" -eq 1 ] || fail "the office profile was asked again though the point of sale came back"
-echo "PASS: $expected sent from keystrokes, Enter after the last box, Enter on Cancel sends nothing, restored and sent again; one window only"
+
+# --- A signal ends the session with its window; the socket goes with it.
+kvx_stop_host
+[ ! -e "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || fail "the session left its socket behind"
+echo "PASS: $expected sent from keystrokes, Enter after the last box, its fare on the session's screen, Enter on Cancel sends nothing, restored and sent again; one window only"

@@ -1,8 +1,10 @@
 # Shared by the end-to-end test and scripts/screenshots: a private session and settings
-# folder, kvx-host on its socket, and helpers to find and type into the kvx window under X.
-# Source it with KVX_BIN set to the folder holding kvx and kvx-host.
+# folder, kvx-host on its socket, and helpers to find and type into the kvx window and to
+# read the session window's screen under X. Source it with KVX_BIN set to the folder
+# holding kvx and kvx-host.
 
 readonly KVX_TITLE=" KVX - Informative Pricing"
+readonly KVX_SESSION_TITLE="KVX Session - "   # followed by the office id
 
 # A private runtime and settings folder, so nothing of the user's is read or touched.
 kvx_private_folders() {
@@ -26,9 +28,10 @@ kvx_wait() {
 # The session listens, or has given up.
 kvx_host_settled() { [ -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || ! kill -0 "$KVX_HOST_PID" 2>/dev/null; }
 
-# Starts kvx-host with its log at $1 and waits until it listens.
+# Starts kvx-host with its log at $1 (further arguments go to it) and waits until it listens.
 kvx_start_host() {
-    "$KVX_BIN/kvx-host" --log "$1" >"$KVX_TMP/host.out" 2>&1 &
+    local log=$1; shift
+    "$KVX_BIN/kvx-host" --log "$log" "$@" >"$KVX_TMP/host.out" 2>&1 &
     KVX_HOST_PID=$!
     kvx_wait 20 kvx_host_settled
     [ -S "$XDG_RUNTIME_DIR/kvx/pellam.sock" ] || {
@@ -50,6 +53,36 @@ kvx_window() {
 # Number of visible kvx windows.
 kvx_window_count() {
     xdotool search --onlyvisible --name "^${KVX_TITLE}\$" 2>/dev/null | wc -l
+}
+
+# Waits for the window of a session started with --window; sets KVX_SESSION_WINDOW.
+kvx_session_window() {
+    KVX_SESSION_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name "^${KVX_SESSION_TITLE}" | head -n 1) || true
+    [ -n "$KVX_SESSION_WINDOW" ] || { echo "no session window appeared" >&2; return 1; }
+}
+
+# Prints the session window's screen as an agent copies it: Tab from the command line into
+# the screen, select all, copy, and Shift+Tab back.
+kvx_screen_text() {
+    xdotool windowfocus --sync "$KVX_SESSION_WINDOW"
+    kvx_keys Tab ctrl+a ctrl+c shift+Tab
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# True when the screen holds line $1, and line $2 (if given) within the 20 lines after it.
+kvx_screen_has() {
+    local screen
+    screen=$(kvx_screen_text) || return 1
+    if [ $# -eq 1 ]; then grep -qxF -- "$1" <<<"$screen"; return; fi
+    grep -A20 -xF -- "$1" <<<"$screen" | grep -qxF -- "$2"
+}
+
+# Types command $1 into the session window's command line and presses Enter.
+kvx_session_type() {
+    xdotool windowfocus --sync "$KVX_SESSION_WINDOW"
+    kvx_type "$1"
+    kvx_keys Return
 }
 
 kvx_type() { xdotool type --delay 40 "$1"; }

@@ -10,6 +10,7 @@
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
 #include "Timeouts.h"
+#include "Transcript.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -36,6 +37,15 @@ QString officeAnswered()
     } catch (const ComponentError& error) {
         return error.description;
     }
+}
+
+// Reads the program's standard output until it holds `text`; all it read.
+QString outputUpTo(QProcess& process, const QString& text)
+{
+    QString output;
+    while (!output.contains(text) && process.waitForReadyRead(WaitMs))
+        output += QString::fromUtf8(process.readAllStandardOutput());
+    return output;
 }
 } // namespace
 
@@ -105,6 +115,82 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(socket));
     }
 
+    // Without a window each exchange is printed as the screen shows it, unless --quiet.
+    void printsEachExchangeUnlessQuiet_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("by default") << QStringList{} << true;
+        QTest::newRow("--quiet") << QStringList{"--quiet"} << false;
+    }
+    void printsEachExchangeUnlessQuiet()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, printed);
+        QProcess host;
+        host.start(program(), arguments);
+        QVERIFY(host.waitForStarted(WaitMs));
+        QVERIFY(listeningLine(host).contains("listening on"));
+
+        const QString command = QStringLiteral("FQIOSL-LON/01SEP/ALH/CC");
+        const QString shown = exchangeLines(command, HostSession::Create()->SendCommand(command)).join(u'\n');
+        QString output = printed ? outputUpTo(host, shown) : QString();
+        host.terminate();
+        QVERIFY(host.waitForFinished(WaitMs));
+        output += QString::fromUtf8(host.readAllStandardOutput());
+        QCOMPARE(output.contains(shown), printed);
+        QVERIFY2(output.endsWith(" removed\n"), qPrintable(output));
+    }
+
+    void helpTellsWhereExchangesShow()
+    {
+        QProcess help;
+        help.start(program(), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(WaitMs));
+        const QString text = QString::fromUtf8(help.readAllStandardOutput());
+        for (const char* part : {"--window", "KVX Session - <office id>", "--quiet", "standard output"})
+            QVERIFY2(text.contains(QLatin1String(part)), part);
+    }
+
+    void windowWithoutADisplayIsRefused()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(program(), {QStringLiteral("--window")});
+        QVERIFY(host.waitForFinished(WaitMs));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 1);
+        const QString errors = QString::fromUtf8(host.readAllStandardError());
+        QVERIFY2(errors.contains("--window needs a display"), qPrintable(errors));
+        QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
+    }
+
+    // A signal ends a session with a window as closing the window does: the socket goes,
+    // and the window's place is kept in its own settings file.
+    void windowSessionEndsOnASignal()
+    {
+        const QString settings = test::TestEnvironment::current().configHome() + QStringLiteral("/kvx/kvx-host.conf");
+        QFile::remove(settings);
+        QProcess host;
+        host.start(program(), {QStringLiteral("--window")});   // offscreen, as every test
+        QVERIFY(host.waitForStarted(WaitMs));
+        QVERIFY(listeningLine(host).contains("listening on"));
+        const QString answer = HostSession::Create()->SendCommand(OfficeProfile().BuildQuery(ProfileRecord()));
+        QCOMPARE(OfficeProfile().ParseResponse(answer).Item(QVariant(OfficeIdKey)).toString(), QStringLiteral("OSLKV0100"));
+
+        host.terminate();
+        QVERIFY(host.waitForFinished(WaitMs));
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 0);
+        QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Geometry="));
+    }
+
     void pingTellsWhetherASessionListens_data()
     {
         QTest::addColumn<QString>("socket");   // "live", "stale" or "none"
@@ -141,6 +227,10 @@ private Q_SLOTS:
         QTest::newRow("a session already runs") << QStringList{} << true << "already listening";
         QTest::newRow("office with a blank") << QStringList{"--office", "OSL KV"} << false << "office identifier";
         QTest::newRow("empty office") << QStringList{"--office", ""} << false << "office identifier";
+        // One the window would refuse at every start ("General Error").
+        QTest::newRow("office in lower case") << QStringList{"--office", "oslkv0100"} << false << "as KVX takes it";
+        QTest::newRow("office not starting with three letters")
+            << QStringList{"--office", "OS1KV0100"} << false << "as KVX takes it";
         QTest::newRow("log in a missing folder")
             << QStringList{"--log", "/nonexistent-kvx-folder/log.jsonl"} << false << "Cannot open the log";
         QTest::newRow("socket path too long for a socket address")

@@ -17,7 +17,7 @@ constexpr int StartMs = 20000;
 HostProcess::HostProcess()
 {
     m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kvx-host"),
-                    {QStringLiteral("--log"), m_logDir.filePath(QStringLiteral("requests.jsonl"))});
+                    {QStringLiteral("--quiet"), QStringLiteral("--log"), m_logDir.filePath(QStringLiteral("requests.jsonl"))});
     QByteArray output;
     while (!output.contains('\n') && m_process.waitForReadyRead(scaled(StartMs)))
         output += m_process.readAllStandardOutput();

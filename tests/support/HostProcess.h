@@ -1,7 +1,8 @@
 #pragma once
 // The kvx-host program of this build as a process of its own, on the session socket of the
 // test's runtime folder, for what a session in a thread cannot do: be frozen and thawed,
-// run short of descriptors, or be killed as a whole. It logs to a temporary file.
+// run short of descriptors, or be killed as a whole. It logs to a temporary file and
+// prints no exchanges.
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>

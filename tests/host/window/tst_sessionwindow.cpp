@@ -1,0 +1,392 @@
+#include "CommandLine.h"
+#include "HostLogic.h"
+#include "toolkit/ErrorReporter.h"
+#include "toolkit/HostSession.h"
+#include "toolkit/SessionFrame.h"
+#include "RawClient.h"
+#include "SessionThread.h"
+#include "SessionWindow.h"
+#include "toolkit/SessionPaths.h"
+#include "TestEnvironment.h"
+#include "Timeouts.h"
+#include "Transcript.h"
+#include "WindowSettings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kvx;
+
+namespace {
+
+const QString OfficeId = QStringLiteral("OSLKV0100");
+
+// kvx-host as `--window` runs it: the server in its thread, on the test's session socket,
+// logging to a temporary file, and its window shown.
+class OpenSession {
+public:
+    OpenSession()
+    {
+        if (!session.start(SessionPaths::sessionSocket(), logPath()))
+            throw std::runtime_error("OpenSession: " + session.errorString().toStdString());
+        window = std::make_unique<SessionWindow>(session);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get(), test::scaled(5000)))
+            throw std::runtime_error("OpenSession: the window was not shown");
+    }
+
+    [[nodiscard]] QString logPath() const { return m_logDir.filePath(QStringLiteral("requests.jsonl")); }
+    [[nodiscard]] QPlainTextEdit* screen() const { return window->findChild<QPlainTextEdit*>(); }
+    [[nodiscard]] CommandLine* commandLine() const { return window->findChild<CommandLine*>(); }
+    [[nodiscard]] QString screenText() const { return screen()->toPlainText(); }
+    [[nodiscard]] QStringList screenLines() const { return screenText().split(u'\n'); }
+
+    [[nodiscard]] QList<QJsonObject> logged() const
+    {
+        QFile file(logPath());
+        QList<QJsonObject> entries;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    entries.append(QJsonDocument::fromJson(line).object());
+        return entries;
+    }
+
+    void type(const QString& text)
+    {
+        QTest::keyClicks(commandLine(), text);
+        QTest::keyClick(commandLine(), Qt::Key_Return);
+    }
+
+    SessionThread session{OfficeId};
+    std::unique_ptr<SessionWindow> window;
+
+private:
+    QTemporaryDir m_logDir;
+};
+
+// The screen's text of one exchange.
+QString shownExchange(const QString& command, const QString& answer)
+{
+    return exchangeLines(command, answer).join(u'\n');
+}
+
+QString answerTo(const QString& command) { return HostLogic(OfficeId).answer(command).answer; }
+
+} // namespace
+
+class TestSessionWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        QFile::remove(SessionPaths::sessionSocket());
+        WindowSettings().remove(QString());
+    }
+
+    void requestFromAClientShowsWithItsAnswer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("office profile") << "JD*OFFICE";
+        QTest::newRow("pricing") << "FQIOSL-LON.1B/01SEP/ALH/CC-FRA/03SEP/ALH/CY/SOSL/TCPH/DCH";
+        QTest::newRow("look-up") << "DACBERGEN";
+        QTest::newRow("unknown") << "HELLO";
+    }
+    void requestFromAClientShowsWithItsAnswer()
+    {
+        QFETCH(QString, command);
+        OpenSession open;
+        QCOMPARE(open.window->windowTitle(), QStringLiteral("KVX Session - OSLKV0100"));
+        const QString answer = HostSession::Create()->SendCommand(command);
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(shownExchange(command, answer)), test::scaled(5000));
+    }
+
+    // Clients take turns; the screen shows the exchanges in the order answered, newest at
+    // the bottom.
+    void exchangesOfEveryClientShowInOrder()
+    {
+        OpenSession open;
+        const auto kvx = HostSession::Create();
+        test::RawClient other(SessionPaths::sessionSocket(), test::scaled(10000));
+        const QStringList commands{"JD*OFFICE", "DACOSLO", "FQIOSL-LON/01SEP", "DACBERGEN"};
+        QString expected;
+        for (int i = 0; i < commands.size(); ++i) {
+            QString answer;
+            if (i % 2 == 0) {
+                answer = kvx->SendCommand(commands[i]);
+            } else {
+                other.sendFrame(commands[i]);
+                answer = other.readFrame().value_or(QString());
+            }
+            expected += shownExchange(commands[i], answer) + u'\n';
+        }
+        expected.chop(1);
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(expected), test::scaled(5000));
+    }
+
+    void typedCommandIsAnsweredLoggedAndRecalled()
+    {
+        OpenSession open;
+        QVERIFY(open.commandLine()->hasFocus());
+        QTest::keyClicks(open.commandLine(), QStringLiteral("dacbergen"));
+        QCOMPARE(open.commandLine()->text(), QStringLiteral("DACBERGEN"));
+        QTest::keyClick(open.commandLine(), Qt::Key_Return);
+
+        const QString answer = answerTo(QStringLiteral("DACBERGEN"));
+        QVERIFY(answer.contains(QStringLiteral("Bergen Airport")));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("DACBERGEN", answer)), test::scaled(5000));
+        const QList<QJsonObject> logged = open.logged();
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged[0]["kind"].toString(), QStringLiteral("encode"));
+        QCOMPARE(logged[0]["command"].toString(), QStringLiteral("DACBERGEN"));
+        QCOMPARE(logged[0]["answer"].toString(), answer);
+
+        QCOMPARE(open.commandLine()->text(), QString());
+        QTest::keyClick(open.commandLine(), Qt::Key_Up);
+        QCOMPARE(open.commandLine()->text(), QStringLiteral("DACBERGEN"));
+    }
+
+    void upAndDownRecallEarlierCommands_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("line");
+        const int up = Qt::Key_Up;
+        const int down = Qt::Key_Down;
+        const int esc = Qt::Key_Escape;
+        QTest::newRow("Up: the newest") << QList<int>{up} << "DACBERGEN";
+        QTest::newRow("a repeat is kept once") << QList<int>{up, up} << "DACOSLO";
+        QTest::newRow("the oldest") << QList<int>{up, up, up} << "JD*OFFICE";
+        QTest::newRow("Up past the oldest stays there") << QList<int>{up, up, up, up, up} << "JD*OFFICE";
+        QTest::newRow("Down steps back") << QList<int>{up, up, up, down} << "DACOSLO";
+        QTest::newRow("Down past the newest gives back the typing") << QList<int>{up, up, down, down} << "FQ";
+        QTest::newRow("Down without Up keeps the typing") << QList<int>{down} << "FQ";
+        QTest::newRow("Esc empties the line") << QList<int>{up, esc} << "";
+        QTest::newRow("after Esc, Up starts at the newest") << QList<int>{up, up, esc, up} << "DACBERGEN";
+    }
+    void upAndDownRecallEarlierCommands()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, line);
+        OpenSession open;
+        for (const char* command : {"JD*OFFICE", "DACOSLO", "DACOSLO", "DACBERGEN"})
+            open.type(QString::fromLatin1(command));
+        QTest::keyClicks(open.commandLine(), QStringLiteral("FQ"));
+        for (const int key : keys)
+            QTest::keyClick(open.commandLine(), Qt::Key(key));
+        QCOMPARE(open.commandLine()->text(), line);
+        QTRY_COMPARE_WITH_TIMEOUT(open.logged().size(), 4, test::scaled(5000));
+    }
+
+    // Put into the line as a paste leaves it: a control character cannot be typed there,
+    // and the line holds more than a frame. The text stays in the line to be put right, and
+    // nothing reaches the session.
+    void refusedCommandShowsItsReason_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("tab") << "DAC\tBERGEN" << "The command holds the control character U+0009; nothing was run.";
+        QTest::newRow("escape") << "\x1b[2J" << "The command holds the control character U+001B; nothing was run.";
+        QTest::newRow("line separator") << QStringLiteral("JD*OFFICE\u2028DACOSLO")
+                                        << "The command holds the control character U+2028; nothing was run.";
+        QTest::newRow("three-byte letters over the frame limit")
+            << QString(25000, QChar(0x20AC)) << "The command is longer than 65536 bytes; nothing was run.";
+        QTest::newRow("letters over the frame limit")
+            << QString(70000, u'A') << "The command is longer than 65536 bytes; nothing was run.";
+    }
+    void refusedCommandShowsItsReason()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        OpenSession open;
+        open.commandLine()->setText(text);
+        const QString pasted = open.commandLine()->text();
+        QVERIFY(pasted.size() > qsizetype(MaxFrameBody) || pasted == text.toUpper());
+        QTest::keyClick(open.commandLine(), Qt::Key_Return);
+
+        QCOMPARE(open.screenLines().mid(open.screenLines().size() - 2), (QStringList{"kvx-host: " + reason, ""}));
+        QCOMPARE(open.commandLine()->text(), pasted);
+        // The session still answers, and what it logged is only what came after.
+        open.commandLine()->clear();
+        open.type(QStringLiteral("JD*OFFICE"));
+        QTRY_COMPARE_WITH_TIMEOUT(open.logged().size(), 1, test::scaled(5000));
+        QCOMPARE(open.logged()[0]["command"].toString(), QStringLiteral("JD*OFFICE"));
+        QTest::keyClick(open.commandLine(), Qt::Key_Up);
+        QTest::keyClick(open.commandLine(), Qt::Key_Up);
+        QCOMPARE(open.commandLine()->text(), QStringLiteral("JD*OFFICE"));
+    }
+
+    // A client that breaks the framing is cut off; the screen says so.
+    void serverNoticeShowsOnTheScreen()
+    {
+        OpenSession open;
+        test::RawClient client(SessionPaths::sessionSocket(), test::scaled(10000));
+        client.send(QByteArray("\0\0\0\2\xff\xfe", 6));
+        QVERIFY(client.waitForClosed());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            open.screenText().contains(QStringLiteral("kvx-host: Closed a client that sent a frame that is not valid UTF-8.")),
+            test::scaled(5000));
+    }
+
+    // The client waits for each answer in this, the window's, thread, so the window takes
+    // no part until all are answered: the server serves without it. Afterwards the screen
+    // holds the newest lines only, as many as its scrollback.
+    void serverNeverWaitsAndTheScrollbackStaysBounded()
+    {
+        OpenSession open;
+        test::RawClient client(SessionPaths::sessionSocket(), test::scaled(10000));
+        const auto exchange = [&client](int i) {
+            const QString command = QStringLiteral("N%1").arg(i);
+            client.sendFrame(command);
+            return client.readFrame() == InvalidFormatAnswer;
+        };
+        constexpr int Unseen = 2500;   // three lines each: half again the scrollback
+        for (int i = 0; i < Unseen; ++i)
+            QVERIFY2(exchange(i), qPrintable(QString::number(i)));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("N2499", InvalidFormatAnswer)), test::scaled(5000));
+        QVERIFY(open.screen()->blockCount() <= ScrollbackLines);
+        QVERIFY(!open.screenText().contains(QStringLiteral("> N100\n")));   // 1,667 exchanges fill the scrollback
+
+        // Seen one by one, the screen drops its oldest lines as new ones come.
+        constexpr int Seen = 2000;
+        for (int i = Unseen; i < Unseen + Seen; ++i) {
+            QVERIFY(exchange(i));
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("N4499", InvalidFormatAnswer)), test::scaled(5000));
+        QVERIFY(open.screen()->blockCount() <= ScrollbackLines);
+        QVERIFY(open.screen()->blockCount() >= ScrollbackLines - 3);
+        QCOMPARE(open.logged().size(), Unseen + Seen);
+    }
+
+    // The screen follows new exchanges while it shows the newest, and stays where the
+    // agent scrolled back to otherwise, until the agent runs a command.
+    void scrolledBackScreenStaysPut()
+    {
+        OpenSession open;
+        const auto session = HostSession::Create();
+        for (int i = 0; i < 60; ++i)
+            (void)session->SendCommand(QStringLiteral("JD*OFFICE"));
+        QScrollBar* bar = open.screen()->verticalScrollBar();
+        QTRY_VERIFY_WITH_TIMEOUT(open.screen()->blockCount() >= 60 * 7, test::scaled(5000));
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        bar->setValue(10);
+        (void)session->SendCommand(QStringLiteral("DACOSLO"));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(QStringLiteral("> DACOSLO")), test::scaled(5000));
+        QCOMPARE(bar->value(), 10);
+
+        bar->setValue(bar->maximum());
+        (void)session->SendCommand(QStringLiteral("DACBERGEN"));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(QStringLiteral("> DACBERGEN")), test::scaled(5000));
+        QCOMPARE(bar->value(), bar->maximum());
+
+        // A command typed by hand brings the screen to its end, to show its answer.
+        bar->setValue(10);
+        open.type(QStringLiteral("DACLONDON"));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(QStringLiteral("> DACLONDON")), test::scaled(5000));
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void closingTheWindowEndsTheSession()
+    {
+        OpenSession open;
+        QVERIFY(QFile::exists(SessionPaths::sessionSocket()));
+        QVERIFY(open.window->close());
+        QVERIFY(!open.session.isRunning());
+        QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
+        QVERIFY_THROWS_EXCEPTION(ComponentError, (void)HostSession::Create());
+    }
+
+    void fontKeysChangeTheScreensSize_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("change");   // from the default size; 99: the largest, -99: the smallest
+        QTest::newRow("Ctrl+plus") << (Qt::CTRL | Qt::Key_Plus) << 2 << 2;
+        QTest::newRow("Ctrl+= (plus without Shift)") << (Qt::CTRL | Qt::Key_Equal) << 1 << 1;
+        QTest::newRow("Ctrl+minus") << (Qt::CTRL | Qt::Key_Minus) << 2 << -2;
+        QTest::newRow("no larger than the largest") << (Qt::CTRL | Qt::Key_Plus) << 60 << 99;
+        QTest::newRow("no smaller than the smallest") << (Qt::CTRL | Qt::Key_Minus) << 60 << -99;
+    }
+    void fontKeysChangeTheScreensSize()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(int, presses);
+        QFETCH(int, change);
+        OpenSession open;
+        const int initial = open.window->fontSize();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(open.commandLine(), key.key(), key.keyboardModifiers());
+        const int expected = change == 99 ? SessionWindow::MaxFontSize
+                           : change == -99 ? SessionWindow::MinFontSize : initial + change;
+        QCOMPARE(open.window->fontSize(), expected);
+        QCOMPARE(open.screen()->font().pointSize(), expected);
+        QVERIFY(open.screen()->font().fixedPitch() || QFontInfo(open.screen()->font()).fixedPitch());
+
+        QTest::keyClick(open.commandLine(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(open.window->fontSize(), initial);
+    }
+
+    // Its own settings file, read again by the next window; the request's store is not touched.
+    void keepsItsSizePlaceAndFontSize()
+    {
+        QRect geometry;
+        int fontSize = 0;
+        {
+            OpenSession open;
+            open.window->setGeometry(130, 90, 640, 420);
+            QTest::keyClick(open.commandLine(), Qt::Key_Plus, Qt::ControlModifier);
+            geometry = open.window->geometry();
+            fontSize = open.window->fontSize();
+            QVERIFY(open.window->close());
+        }
+        const QString folder = test::TestEnvironment::current().configHome() + QStringLiteral("/kvx");
+        QVERIFY(QFile::exists(folder + QStringLiteral("/kvx-host.conf")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/kvx.conf")));
+
+        OpenSession again;
+        QCOMPARE(again.window->geometry(), geometry);
+        QCOMPARE(again.window->fontSize(), fontSize);
+    }
+
+    void damagedSettingsGiveTheDefaults()
+    {
+        int defaultSize = 0;
+        {
+            OpenSession open;
+            defaultSize = open.window->fontSize();
+            open.window->close();
+        }
+        WindowSettings settings;
+        settings.setValue(GeometryKey, QByteArray("not a geometry"));
+        settings.setValue(FontSizeKey, QStringLiteral("huge"));
+        settings.sync();
+        OpenSession open;
+        QCOMPARE(open.window->fontSize(), defaultSize);
+        QVERIFY(open.window->width() > 200 && open.window->height() > 200);
+    }
+
+    void everyPartHasAnAccessibleName()
+    {
+        OpenSession open;
+        for (const QWidget* widget : open.window->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(open.window.get()))
+                QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+        }
+        QCOMPARE(open.screen()->accessibleName(), QStringLiteral("Session screen"));
+        QCOMPARE(open.commandLine()->accessibleName(), QStringLiteral("Command line"));
+    }
+};
+
+KVX_TEST_MAIN(TestSessionWindow)
+#include "tst_sessionwindow.moc"
