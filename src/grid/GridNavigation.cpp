@@ -102,6 +102,12 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
     const int key = event.key();
     const std::optional<Location> at = locate(watched);
     if (event.type() == QEvent::KeyPress) {
+        // X reports a key's release without the modifiers when Ctrl or Alt was let go
+        // first, so whether the key was a chord is known only at its press.
+        if (editingChord(event))
+            m_chordKeys.insert(key);
+        else
+            m_chordKeys.remove(key);
         Form_KeyDown(key);
         if (at)
             arrowKey(*at, key);
@@ -109,7 +115,7 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
         Form_KeyUp(key);
         if (at && at->place == Place::Dest)
             txtDest_KeyUp();
-        else if (editingChord(event))
+        else if (m_chordKeys.remove(key) || editingChord(event))
             return;   // Ctrl+A and the like select in place: the focus stays
         else if (watched == o.txtSales)
             txtSales_KeyUp();

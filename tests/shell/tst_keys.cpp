@@ -192,6 +192,21 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.beeps, 0);
     }
 
+    // On X the release of A comes without Ctrl when Ctrl was let go first: still a chord.
+    void ctrlLetGoFirstKeepsTheFocus()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx.fill(QStringLiteral("txtSales=OSL")));
+        fx->txtSales->setFocus();
+        QTest::keyPress(fx->txtSales, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_Control, Qt::NoModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
+        fx.type(QStringLiteral("fra"));
+        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
+    }
+
     // Backspace is a character entered: the box turns bold like for any other.
     void backspaceMakesTheDiscountBold()
     {
