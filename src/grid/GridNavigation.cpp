@@ -77,18 +77,8 @@ constexpr Move Moves[] = {
 // The release of a modifier key alone, or of a key pressed with Ctrl or Alt held.
 bool editingChord(const QKeyEvent& event)
 {
-    switch (event.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-        return true;
-    default:
-        return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
-    }
+    return FilteredLineEdit::isModifierKey(event.key())
+           || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 bool isSegmentRow(Place place)
@@ -112,6 +102,12 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
     const int key = event.key();
     const std::optional<Location> at = locate(watched);
     if (event.type() == QEvent::KeyPress) {
+        // X reports a key's release without the modifiers when Ctrl or Alt was let go
+        // first, so whether the key was a chord is known only at its press.
+        if (editingChord(event))
+            m_chordKeys.insert(key);
+        else
+            m_chordKeys.remove(key);
         Form_KeyDown(key);
         if (at)
             arrowKey(*at, key);
@@ -119,8 +115,8 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
         Form_KeyUp(key);
         if (at && at->place == Place::Dest)
             txtDest_KeyUp();
-        else if (editingChord(event))
-            return;   // Ctrl+A, Shift+Home and the like select in place: the focus stays
+        else if (m_chordKeys.remove(key) || editingChord(event))
+            return;   // Ctrl+A and the like select in place: the focus stays
         else if (watched == o.txtSales)
             txtSales_KeyUp();
         else if (watched == o.txtTicket)

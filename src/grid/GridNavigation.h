@@ -6,6 +6,8 @@
 // pressed in.
 #include "grid/GridLayout.h"
 
+#include <QSet>
+
 #include <optional>
 
 class QKeyEvent;
@@ -55,6 +57,7 @@ private:
     OptionBoxes& o;
     FormSurface& f;
     QWidget* m_window;
+    QSet<int> m_chordKeys;   // keys pressed with Ctrl or Alt held, until their release
     HelpProvider* m_help = nullptr;   // a child of the window, which owns it
 };
 

@@ -1,7 +1,6 @@
 #include "grid/MirrorReturn.h"
 
-#include "grid/GridBoxes.h"
-#include "options/OptionBoxes.h"
+#include "grid/SingleBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/Desktop.h"
 #include "toolkit/ErrorDefinitions.h"
@@ -42,13 +41,11 @@ bool MirrorReturn::CheckMirrorLimit()
 
 void MirrorReturn::ReassignValues(PricingInput& input)
 {
-    const TextBox* singles[] = {g.txtOrigin, o.txtSales, o.txtTicket, o.cboDiscEdit};
     try {
-        for (std::size_t i = 0; i < layout::SingleBoxes.size(); ++i) {
-            const layout::SingleBoxSpec& spec = layout::SingleBoxes[i];
-            if (spec.passedWhenEmpty || !singles[i]->text().isEmpty())
-                (input.*spec.pass)(singles[i]->text());
-        }
+        forEachSingleBox(g, o, [&input](layout::Single, const layout::SingleBoxSpec& spec, const TextBox* box) {
+            if (spec.passedWhenEmpty || !box->text().isEmpty())
+                (input.*spec.pass)(box->text());
+        });
         for (qint16 k = 0; k < ColumnCount; ++k) {
             for (layout::Row row : layout::AllRows) {
                 const TextBox* box = g.box(row, k);

@@ -1,5 +1,6 @@
 #include "shell/Accessibility.h"
 
+#include "grid/SingleBoxes.h"
 #include "shell/frmKVX.h"
 
 #include <QAbstractButton>
@@ -25,11 +26,11 @@ void describeControls(frmKVX& f)
         for (int k = 0; k < ColumnCount; ++k)
             describe(f.box(row, k), QString::fromLatin1(spec.accessibleName).arg(k + 1), QString::fromLatin1(spec.hint));
     }
-    QWidget* singles[] = {f.txtOrigin, f.txtSales, f.txtTicket, f.cboDisc};
-    for (std::size_t i = 0; i < layout::SingleBoxes.size(); ++i) {
-        const layout::SingleBoxSpec& spec = layout::SingleBoxes[i];
-        describe(singles[i], QString::fromLatin1(spec.accessibleName), QString::fromLatin1(spec.hint));
-    }
+    forEachSingleBox(f, f, [&f](layout::Single box, const layout::SingleBoxSpec& spec, TextBox* edit) {
+        // The discount is named on its combo box, which the edit area then speaks for.
+        QWidget* control = box == layout::Single::Discount ? static_cast<QWidget*>(f.cboDisc) : edit;
+        describe(control, QString::fromLatin1(spec.accessibleName), QString::fromLatin1(spec.hint));
+    });
     describe(f.chkRedisplay, QStringLiteral("Keep Image"), frmKVX::KeepImageHint);
     describe(f.chkMirrrorImage, QStringLiteral("Mirror Return"), frmKVX::MirrorReturnHint);
 

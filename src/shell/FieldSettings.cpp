@@ -1,5 +1,6 @@
 #include "shell/FieldSettings.h"
 
+#include "grid/SingleBoxes.h"
 #include "shell/frmKVX.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/Desktop.h"
@@ -41,14 +42,17 @@ FieldSettings::FieldSettings(frmKVX& form) : f(form) {}
 
 std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
 {
-    const auto single = [](layout::Single box) { return QString::fromLatin1(layout::spec(box).settingsKey); };
-    std::vector<std::pair<QString, TextBox*>> list{{single(layout::Single::Origin), f.txtOrigin}};
+    using layout::Single;
+    const auto single = [this](Single box) {
+        return std::pair{QString::fromLatin1(layout::spec(box).settingsKey), singleBox(f, f, box)};
+    };
+    // The store's order: the origin, the grid row by row, then the options.
+    std::vector<std::pair<QString, TextBox*>> list{single(Single::Origin)};
     for (layout::Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
             list.emplace_back(settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), f.box(row, k));
-    list.emplace_back(single(layout::Single::Sales), f.txtSales);
-    list.emplace_back(single(layout::Single::Ticket), f.txtTicket);
-    list.emplace_back(single(layout::Single::Discount), f.cboDiscEdit);
+    for (Single box : {Single::Sales, Single::Ticket, Single::Discount})
+        list.push_back(single(box));
     return list;
 }
 

@@ -261,7 +261,6 @@ bool frmKVX::Form_Load()
             return false;
         }
         OpenHostSession();
-        startFreshInput();
         setWindowWidth(widthFor(LastColumnShownAtStart));
         cboDisc->addItems(DiscountEntries);
         cboDisc->setCurrentIndex(-1);

@@ -117,8 +117,8 @@ void Validation::CheckDateForErr()
         const auto sent = [this](int k) { return !g.txtDest[k]->text().isEmpty(); };
         raiseAtFirst(
             g.txtDate,
-            [sent](const QString& text, int k) {
-                return sent(k) && !text.isEmpty() && text.size() != layout::DateLength;
+            [sent, wrong = wrongLength(layout::DateLength)](const QString& text, int k) {
+                return sent(k) && wrong(text, k);
             },
             err::Date, err::DateFormatText, AppInfo::exeName());
         raiseAtFirst(
@@ -130,9 +130,9 @@ void Validation::CheckDateForErr()
             err::Date, err::DateDigitsText, err::DateFormatSource);
         raiseAtFirst(
             g.txtDate,
-            [this](const QString& text, int k) {
+            [sent](const QString& text, int k) {
                 const QStringView month = QStringView(text).mid(2);
-                return !g.txtDest[k]->text().isEmpty() && !std::all_of(month.begin(), month.end(), isUpperLetter);
+                return sent(k) && !std::all_of(month.begin(), month.end(), isUpperLetter);
             },
             err::Date, err::DateFormatText, AppInfo::exeName());
     });
@@ -142,11 +142,9 @@ void Validation::CheckDestForErr()
 {
     guarded([this] {
         // The origin is a point like the destinations, and an empty one is no code either.
-        if (g.txtOrigin->text().size() != layout::CodeLength) {
-            g.txtOrigin->setFocus();
-            g.txtOrigin->selectAll();
-            raiseFault(err::CityCode, err::CityCodeText);
-        }
+        raiseAtFirst(
+            {&g.txtOrigin, 1}, [](const QString& text, int) { return text.size() != layout::CodeLength; },
+            err::CityCode, err::CityCodeText, AppInfo::exeName());
         for (int k = 0; k < layout::LastColumn; ++k) {
             if (g.txtDest[k]->text().isEmpty() && !g.txtDest[k + 1]->text().isEmpty())
                 raiseFault(err::DestinationGap, err::DestinationGapText);

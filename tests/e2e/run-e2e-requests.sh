@@ -4,12 +4,10 @@
 # nothing, so Enter sends the same request again.
 # Usage: run-e2e-requests.sh BIN_FOLDER (holding kvx and kvx-host)
 set -euo pipefail
-bin=$(cd "${1:?usage: run-e2e-requests.sh BIN_FOLDER}" && pwd)
-if [ -z "${KVX_IN_XVFB:-}" ]; then
-    KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$bin"
-fi
-export KVX_BIN="$bin"
 source "$(dirname "$0")/xsession.sh"
+bin=$(cd "${1:?usage: run-e2e-requests.sh BIN_FOLDER}" && pwd)
+kvx_in_xvfb "$0" "$bin"
+export KVX_BIN="$bin"
 
 kvx_pid=
 cleanup() {
@@ -22,8 +20,6 @@ fail() {
     echo "--- session log" >&2; cat "$log" >&2 2>/dev/null || true
     exit 1
 }
-sent() { grep -F '"kind":"pricing"' "$log" | grep -oE '"command":"[^"]*"' | sed 's/^"command":"//; s/"$//' || true; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
 
 kvx_private_folders
 trap cleanup EXIT
@@ -37,8 +33,8 @@ kvx_type OSLLONPAR              # origin and two destinations; the cursor waits 
 kvx_keys Tab; kvx_type 2        # indicator of LON: the leg to PAR is a surface leg
 kvx_keys Tab Tab; kvx_type 01SEP   # the date of the first leg; the surface leg has none
 kvx_keys Return
-kvx_wait 20 gone "$kvx_pid" || fail "the request with a surface leg was not sent"
-first=$(sent)
+kvx_wait 20 kvx_gone "$kvx_pid" || fail "the request with a surface leg was not sent"
+first=$(kvx_sent "$log")
 [ "$(printf '%s\n' "$first" | wc -l)" -eq 1 ] || fail "expected one request, the session got '$first'"
 case "$first" in FQIOSL-LON01SEP*PAR*) ;; *) fail "the surface request was sent as '$first'" ;; esac
 ! grep -qF '"error"' "$log" || fail "the session could not read the surface request"
@@ -57,6 +53,6 @@ kvx_keys Escape
 sleep 0.5
 kvx_window >/dev/null || fail "the window after Esc in the look-up"
 kvx_keys Return
-kvx_wait 20 gone "$kvx_pid" || fail "Enter after the look-up did not send"
-[ "$(sent)" = "$(printf '%s\n%s' "$first" "$first")" ] || fail "after Esc in the look-up the session got '$(sent)'"
+kvx_wait 20 kvx_gone "$kvx_pid" || fail "Enter after the look-up did not send"
+[ "$(kvx_sent "$log")" = "$(printf '%s\n%s' "$first" "$first")" ] || fail "after Esc in the look-up the session got '$(kvx_sent "$log")'"
 echo "PASS: a surface leg typed before its date sent as '$first'; Esc in the look-up changed nothing"

@@ -5,12 +5,10 @@
 # and a third start only hands over to the running window.
 # Usage: run-e2e.sh BIN_FOLDER (holding kvx and kvx-host, installed or built)
 set -euo pipefail
-bin=$(cd "${1:?usage: run-e2e.sh BIN_FOLDER}" && pwd)
-if [ -z "${KVX_IN_XVFB:-}" ]; then
-    KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$bin"
-fi
-export KVX_BIN="$bin"
 source "$(dirname "$0")/xsession.sh"
+bin=$(cd "${1:?usage: run-e2e.sh BIN_FOLDER}" && pwd)
+kvx_in_xvfb "$0" "$bin"
+export KVX_BIN="$bin"
 
 pids=()
 cleanup() {
@@ -25,14 +23,11 @@ fail() {
     echo "--- session output" >&2; cat "$KVX_TMP/host.out" >&2 || true
     exit 1
 }
-gone() { ! kill -0 "$1" 2>/dev/null; }
 # Waits for a kvx process to end by itself and checks it ended well.
 ends_well() {
-    kvx_wait 30 gone "$1" || fail "$2: kvx is still running"
+    kvx_wait 30 kvx_gone "$1" || fail "$2: kvx is still running"
     wait "$1" || fail "$2: kvx exited with status $?"
 }
-# The pricing commands the session logged, one per line.
-sent() { grep -F '"kind":"pricing"' "$log" | grep -oE '"command":"[^"]*"' | sed 's/^"command":"//; s/"$//' || true; }
 
 kvx_private_folders
 trap cleanup EXIT
@@ -55,7 +50,7 @@ kvx_keys Tab; kvx_type C
 # so Enter in the last box sends the request.
 kvx_keys Return
 ends_well "$first" "after OK"
-[ "$(sent)" = "$expected" ] || fail "the session received '$(sent)' instead of $expected"
+[ "$(kvx_sent "$log")" = "$expected" ] || fail "the session received '$(kvx_sent "$log")' instead of $expected"
 ! grep -qF '"error"' "$log" || fail "the session could not read the command"
 
 # --- The session window shows the command and, below it, the fare total the log holds.
@@ -89,7 +84,7 @@ kill -0 "$second" 2>/dev/null || fail "the running window ended when another sta
 kvx_window >/dev/null
 kvx_keys Home shift+Tab shift+Tab Return
 ends_well "$second" "after Enter on Cancel"
-[ "$(sent)" = "$expected" ] || fail "Enter on a focused Cancel sent '$(sent)'"
+[ "$(kvx_sent "$log")" = "$expected" ] || fail "Enter on a focused Cancel sent '$(kvx_sent "$log")'"
 
 # The restored request is complete, so OK is the default: Enter sends it again unchanged.
 "$KVX_BIN/kvx" &
@@ -98,7 +93,7 @@ pids+=("$third")
 kvx_window >/dev/null || fail "start after Cancel"
 kvx_keys Return
 ends_well "$third" "after OK on the restored request"
-[ "$(sent)" = "$(printf '%s\n%s' "$expected" "$expected")" ] || fail "the restored request was sent as '$(sent)'"
+[ "$(kvx_sent "$log")" = "$(printf '%s\n%s' "$expected" "$expected")" ] || fail "the restored request was sent as '$(kvx_sent "$log")'"
 [ "$(grep -cF '"kind":"profile"' "$log")" -eq 1 ] || fail "the office profile was asked again though the point of sale came back"
 
 # --- A signal ends the session with its window; the socket goes with it.

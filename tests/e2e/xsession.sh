@@ -4,6 +4,19 @@
 # holding kvx and kvx-host.
 
 readonly KVX_TITLE=" KVX - Informative Pricing"
+
+# Runs the calling script again under a private Xvfb, unless it already runs in one:
+# kvx_in_xvfb "$0" ARGS...
+kvx_in_xvfb() {
+    [ -n "${KVX_IN_XVFB:-}" ] && return 0
+    KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
+}
+
+# The process has ended.
+kvx_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# The pricing commands the session logged in $1, one per line.
+kvx_sent() { grep -F '"kind":"pricing"' "$1" | grep -oE '"command":"[^"]*"' | sed 's/^"command":"//; s/"$//' || true; }
 readonly KVX_SESSION_TITLE="KVX Session - "   # followed by the office id
 
 # A private runtime and settings folder, so nothing of the user's is read or touched.

@@ -3,6 +3,7 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
+#include "WhileOpen.h"
 #include "encode/frmEncDec.h"
 
 #include <QApplication>
@@ -19,35 +20,7 @@ using kvx::test::FormFixture;
 
 namespace {
 
-// Runs `steps` on the encode dialog once it is open and active. The dialog is modal, so
-// the steps run inside its loop; a dialog they leave open is closed by its frame so that
-// a failing step cannot hang the test.
-class WhileOpen {
-public:
-    explicit WhileOpen(std::function<void(frmEncDec&)> steps) : m_steps(std::move(steps))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { poll(); });
-        m_poll.start(0);
-    }
-    [[nodiscard]] bool ran() const { return m_ran; }
-
-private:
-    void poll()
-    {
-        auto* dialog = qobject_cast<frmEncDec*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isActiveWindow())
-            return;
-        m_poll.stop();
-        m_ran = true;
-        m_steps(*dialog);
-        if (dialog->isVisible())
-            dialog->close();
-    }
-
-    std::function<void(frmEncDec&)> m_steps;
-    QTimer m_poll;
-    bool m_ran = false;
-};
+using WhileOpen = test::WhileOpen<frmEncDec>;
 
 // Keys go where the keyboard is: to the open list, otherwise to the focused control.
 QWidget* keyboard()

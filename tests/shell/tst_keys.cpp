@@ -4,6 +4,7 @@
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
+#include "WhileOpen.h"
 #include "Timeouts.h"
 #include "toolkit/ui/HelpProvider.h"
 #include "grid/GridNavigation.h"
@@ -12,28 +13,33 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace kvx;
 using kvx::test::FormFixture;
 
 namespace {
 
-// One key stroke of a row: a key with its modifiers, or text typed as it stands.
+// One step of a row: a key with its modifiers, text typed as it stands, or a click at
+// the end of the box of that name.
 struct Stroke {
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
+    QString click;
 };
 using Strokes = QList<Stroke>;
-Stroke keys(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(text)}; }
-Stroke press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
-Stroke alt(char letter) { return {Qt::Key(QChar(letter).toUpper().unicode()), Qt::AltModifier, {}}; }
+Stroke keys(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(text), {}}; }
+Stroke press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}, {}}; }
+Stroke alt(char letter) { return {Qt::Key(QChar(letter).toUpper().unicode()), Qt::AltModifier, {}, {}}; }
+Stroke clickInto(const char* box) { return {Qt::Key_unknown, Qt::NoModifier, {}, QString::fromLatin1(box)}; }
 
 void strike(FormFixture& fx, const Strokes& strokes)
 {
     for (const Stroke& s : strokes) {
-        if (!s.text.isEmpty())
+        if (!s.click.isEmpty()) {
+            TextBox* box = test::boxNamed(fx.form(), s.click);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+        } else if (!s.text.isEmpty())
             fx.type(s.text);
         else if (s.modifiers & Qt::AltModifier)
             // Alt chords go as the keyboard sends them: the letter's text with Alt held.
@@ -54,26 +60,13 @@ void storeOneLeg()
     store.sync();
 }
 
-// The name of the modal dialog that opens within the next strokes; it is closed at once.
+// The name of the modal dialog that opens next; it is closed at once.
 class ModalWatch {
 public:
-    ModalWatch()
-    {
-        QTimer::singleShot(0, [this] { look(); });
-    }
     QString opened;
 
 private:
-    void look()
-    {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = dialog->objectName();
-            dialog->close();
-        } else if (++m_tries < 500) {
-            QTimer::singleShot(10, [this] { look(); });
-        }
-    }
-    int m_tries = 0;
+    test::WhileOpen<> m_open{[this](QDialog& dialog) { opened = dialog.objectName(); }};
 };
 
 } // namespace
@@ -91,7 +84,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");      // the command's end, or empty: nothing sent
         QTest::addColumn<bool>("unloaded");
 
-        const Stroke clickDate0 = press(Qt::Key_unknown);   // marker: focus the first date
+        const Stroke clickDate0 = clickInto("txtDate(0)");
         QTest::newRow("Enter after the last date sends")
             << false << Strokes{keys("osllon"), clickDate0, keys("01sep"), press(Qt::Key_Return)} << "01SEP/SOSL"
             << true;
@@ -112,7 +105,7 @@ private Q_SLOTS:
             << true << Strokes{press(Qt::Key_Backtab), press(Qt::Key_Backtab), press(Qt::Key_Space)} << "" << true;
         QTest::newRow("Esc cancels") << true << Strokes{press(Qt::Key_Escape)} << "" << true;
         QTest::newRow("Ctrl+A in the point of sale, then typing over it")
-            << true << Strokes{press(Qt::Key_F35), press(Qt::Key_A, Qt::ControlModifier), keys("fracph"), press(Qt::Key_Return)}
+            << true << Strokes{clickInto("txtSales"), press(Qt::Key_A, Qt::ControlModifier), keys("fracph"), press(Qt::Key_Return)}
             << "/SFRA/TCPH" << true;
     }
     void whatIsSent()
@@ -127,14 +120,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         if (restored)
             QTest::mouseClick(fx->txtOrigin, Qt::LeftButton);
-        for (const Stroke& s : strokes) {
-            if (s.text.isEmpty() && s.key == Qt::Key_unknown)
-                QTest::mouseClick(fx->txtDate[0], Qt::LeftButton);
-            else if (s.text.isEmpty() && s.key == Qt::Key_F35)   // marker: click behind the point of sale
-                QTest::mouseClick(fx->txtSales, Qt::LeftButton, {}, QPoint(fx->txtSales->width() - 3, 5));
-            else
-                strike(fx, {s});
-        }
+        strike(fx, strokes);
         const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
         if (sent.isEmpty()) {
             QVERIFY2(pricing.isEmpty(), qPrintable(pricing.join('\n')));
@@ -204,6 +190,21 @@ private Q_SLOTS:
         strike(fx, {alt('c')});
         QTRY_VERIFY_WITH_TIMEOUT(fx->txtOrigin->text().isEmpty(), test::scaled(5000));
         QCOMPARE(fx.desktop.beeps, 0);
+    }
+
+    // On X the release of A comes without Ctrl when Ctrl was let go first: still a chord.
+    void ctrlLetGoFirstKeepsTheFocus()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx.fill(QStringLiteral("txtSales=OSL")));
+        fx->txtSales->setFocus();
+        QTest::keyPress(fx->txtSales, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_Control, Qt::NoModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
+        fx.type(QStringLiteral("fra"));
+        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
     }
 
     // Backspace is a character entered: the box turns bold like for any other.

@@ -34,28 +34,27 @@ bool FormFixture::fill(const QStringList& steps)
 {
     frmKVX& form = *m_form;
     for (const QString& step : steps) {
-        if (step.startsWith(QLatin1Char('+'))) {
-            auto* widget = form.findChild<QWidget*>(step.mid(1));
-            if (!widget) {
-                qWarning("no control for '%s'", qPrintable(step));
-                return false;
-            }
-            widget->setEnabled(true);
-            continue;
-        }
         const qsizetype eq = step.indexOf(QLatin1Char('='));
-        const QString name = step.left(eq);
+        const QString name = step.startsWith(QLatin1Char('+')) ? step.mid(1) : step.left(eq);
         const QString value = step.mid(eq + 1);
-        if (eq >= 0 && name == QLatin1String("chain")) {
+        auto* widget = form.findChild<QWidget*>(name);
+        auto* check = qobject_cast<QCheckBox*>(widget);
+        TextBox* box = boxNamed(form, name);
+        if (step.startsWith(QLatin1Char('+')) && widget) {
+            widget->setEnabled(true);
+        } else if (eq < 0) {
+            qWarning("step without '=': '%s'", qPrintable(step));
+            return false;
+        } else if (name == QLatin1String("chain")) {
             form.txtOrigin->setText(QStringLiteral("OSL"));
             for (int k = 0; k < value.toInt(); ++k)
                 form.txtDest[k]->setText(DestinationCodes[k]);
-        } else if (auto* check = form.findChild<QCheckBox*>(name); eq >= 0 && check) {
+        } else if (check) {
             check->setChecked(value == QLatin1String("1"));
-        } else if (TextBox* box = boxNamed(form, name); eq >= 0 && box) {
+        } else if (box) {
             box->setText(value);
         } else {
-            qWarning("no box for '%s'", qPrintable(step));
+            qWarning("no control for '%s'", qPrintable(step));
             return false;
         }
     }

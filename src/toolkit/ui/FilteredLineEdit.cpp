@@ -15,17 +15,15 @@
 
 namespace kvx {
 
-namespace {
-bool isModifierKey(int key)
-{
-    return key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_Shift
-           || key == Qt::Key_Control || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
-}
-} // namespace
-
 FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAcceptDrops(false);
+}
+
+bool FilteredLineEdit::isModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_Shift
+           || key == Qt::Key_Control || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
 QChar FilteredLineEdit::upperCased(QChar c)

@@ -37,6 +37,9 @@ public:
     // One character to one character; a letter whose upper case is longer stays as typed.
     [[nodiscard]] static QChar upperCased(QChar c);
 
+    // Shift, Ctrl, Alt, AltGr, Meta or a Super key: a key that types nothing by itself.
+    [[nodiscard]] static bool isModifierKey(int key);
+
 protected:
     // A character the hook passed but the full box cannot take.
     virtual void refusedAtLimit() {}

@@ -121,22 +121,13 @@ void HelpProvider::placeBesideOwner()
     // on the wider side, narrowed to fit.
     constexpr int Gap = 8;
     const QRect owner = m_owner->frameGeometry();
-    const QScreen* screen = m_owner->screen();
-    const QRect room = screen ? screen->availableGeometry() : owner.adjusted(-2000, -2000, 2000, 2000);
+    const QRect room = m_owner->screen()->availableGeometry();
     const int rightRoom = room.right() - owner.right() - Gap;
     const int leftRoom = owner.left() - room.left() - Gap;
-    int width = m_window->width();
-    int x = owner.right() + 1 + Gap;
-    if (rightRoom < width) {
-        if (leftRoom >= width) {
-            x = owner.left() - Gap - width;
-        } else if (leftRoom > rightRoom) {
-            width = std::max(leftRoom, MinimumWidth);
-            x = owner.left() - Gap - width;
-        } else {
-            width = std::max(rightRoom, MinimumWidth);
-        }
-    }
+    const int wanted = m_window->width();
+    const bool right = rightRoom >= wanted || (leftRoom < wanted && rightRoom >= leftRoom);
+    const int width = std::min(wanted, std::max(right ? rightRoom : leftRoom, MinimumWidth));
+    const int x = right ? owner.right() + 1 + Gap : owner.left() - Gap - width;
     const int height = std::min(m_window->height(), room.height());
     const int y = std::clamp(owner.top(), room.top(), room.bottom() - height + 1);
     m_window->resize(width, height);
