@@ -264,6 +264,13 @@ private Q_SLOTS:
     // leaving them waiting, does not spin, and serves again once descriptors are free.
     void descriptorShortageKeepsTheSocket()
     {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        // The sanitizer runtime opens a pipe of its own to check an object's type: out of
+        // descriptors, it reports the server's own signal as a bad object and ends it.
+        QSKIP("the sanitizer runtime itself needs descriptors; the plain build runs this");
+#endif
+#endif
         test::HostProcess host;
         QVERIFY(host.isListening());
         QVERIFY(test::limitDescriptors(host.pid(), test::openDescriptors(host.pid()) + 4));
