@@ -3,7 +3,6 @@
 #include "grid/SingleBoxes.h"
 #include "shell/frmKVX.h"
 #include "toolkit/AppInfo.h"
-#include "toolkit/Desktop.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/SettingsFile.h"
@@ -86,17 +85,16 @@ void FieldSettings::SaveFieldSettings()
     }
 }
 
-void FieldSettings::LoadFieldSettings()
+QString FieldSettings::LoadFieldSettings()
 {
     const SettingsFile storeFile(AppInfo::exeName());
     std::optional<Store> store;
-    if (const QString problem = storeFile.readProblem(); problem.isEmpty())
+    const QString problem = storeFile.readProblem();
+    if (problem.isEmpty())
         store.emplace(storeFile.path());
-    else
-        Desktop::current().messageBox(Desktop::Icon::Exclamation, AppInfo::title(), err::SettingsNotRestoredText,
-                                      QStringLiteral("%1: %2").arg(storeFile.path(), problem));
     for (const auto& [key, box] : fields())
         box->setText(store ? textOf(store->value(key, QString())) : QString());
+    return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(storeFile.path(), problem);
 }
 
 } // namespace kvx

@@ -19,8 +19,10 @@ public:
     void SaveFieldSettings();
     // Sets every field to its stored text (empty when missing) through the field's own
     // change handling, destinations first. An unreadable store gives empty fields; one
-    // that must not be read gives them with a message naming the file and the reason.
-    void LoadFieldSettings();
+    // that must not be read gives them too, and the message naming the file and the
+    // reason is returned (empty when there is nothing to tell), for the caller to show
+    // once the window is loaded.
+    [[nodiscard]] QString LoadFieldSettings();
 
     // Every field with its key, in storage order.
     [[nodiscard]] std::vector<std::pair<QString, TextBox*>> fields() const;

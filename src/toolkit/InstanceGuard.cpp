@@ -18,6 +18,7 @@ namespace kvx {
 namespace {
 const QByteArray Activate = "activate";
 const QByteArray Done = "ok\n";
+const QByteArray Starting = "starting\n";
 constexpr int ReachMs = 3000;
 constexpr int RetryMs = 100;
 
@@ -30,6 +31,12 @@ void waitInEventLoop(QEventLoop& loop, const QDeadlineTimer& deadline)
     timeout.start(int(std::max<qint64>(deadline.remainingTime(), 0)));
     loop.exec();
 }
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    waitInEventLoop(loop, QDeadlineTimer(ms));
+}
 } // namespace
 
 InstanceGuard::InstanceGuard(QObject* parent) : QObject(parent) {}
@@ -41,12 +48,39 @@ InstanceGuard::Result InstanceGuard::acquire()
     // A lock whose owner process is gone counts as stale and is taken over.
     m_lock = std::make_unique<QLockFile>(SessionPaths::instanceLock());
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
-        listen(socket);
-        return Result::First;
+    const QDeadlineTimer startWait(StartWaitMs);
+    for (;;) {
+        if (takeLock(socket))
+            return Result::First;
+        switch (askOtherToActivate(socket)) {
+        case Answer::LockTaken:
+            return Result::First;
+        case Answer::Activated:
+            m_lock.reset();
+            return Result::OtherActivated;
+        case Answer::Unreachable:
+            if (takeLock(socket))
+                return Result::First;
+            m_lock.reset();
+            return Result::OtherUnreachable;
+        case Answer::Starting:
+            if (startWait.hasExpired()) {
+                m_unreachable = QStringLiteral("The instance at %1 was still starting after %2 s.")
+                                    .arg(socket).arg(StartWaitMs / 1000);
+                m_lock.reset();
+                return Result::OtherUnreachable;
+            }
+            pause(RetryMs);
+        }
     }
-    m_lock.reset();
-    return askOtherToActivate(socket) ? Result::OtherActivated : Result::OtherUnreachable;
+}
+
+bool InstanceGuard::takeLock(const QString& socket)
+{
+    if (!m_lock->tryLock(0))
+        return false;
+    listen(socket);
+    return true;
 }
 
 void InstanceGuard::listen(const QString& path)
@@ -55,6 +89,8 @@ void InstanceGuard::listen(const QString& path)
     m_listener = std::make_unique<LocalListener>([this](const QByteArray& line) {
         if (line != Activate)
             return QByteArray();
+        if (!m_ready)
+            return Starting;
         Q_EMIT activationRequested();
         return Done;
     });
@@ -62,25 +98,27 @@ void InstanceGuard::listen(const QString& path)
         throw ComponentError(err::SessionFailure, m_listener->errorString());
 }
 
-bool InstanceGuard::askOtherToActivate(const QString& path)
+InstanceGuard::Answer InstanceGuard::askOtherToActivate(const QString& path)
 {
     // Waits in an event loop rather than in blocking calls, so that the running instance
     // answers even when it shares this thread. The first instance may hold the lock a
-    // moment before it listens, so a refused connection is tried again until the deadline.
+    // moment before it listens, so a refused connection is tried again until the deadline;
+    // one that ends meanwhile leaves its lock to this start.
     const QDeadlineTimer deadline(ReachMs);
     LocalSocket socket;
     while (!socket.connectTo(path, QDeadlineTimer(0))) {
+        if (takeLock(path))
+            return Answer::LockTaken;
         if (deadline.remainingTime() < RetryMs) {
             m_unreachable = QStringLiteral("No instance answered at %1 within %2 ms: %3.")
                                 .arg(path).arg(ReachMs).arg(socket.errorString());
-            return false;
+            return Answer::Unreachable;
         }
-        QEventLoop pause;
-        waitInEventLoop(pause, QDeadlineTimer(RetryMs));
+        pause(RetryMs);
     }
     if (!socket.write(Activate + '\n', deadline)) {
         m_unreachable = QStringLiteral("The instance at %1 did not take the request: %2.").arg(path, socket.errorString());
-        return false;
+        return Answer::Unreachable;
     }
 
     QByteArray reply;
@@ -92,14 +130,16 @@ bool InstanceGuard::askOtherToActivate(const QString& path)
     });
     waitInEventLoop(loop, deadline);
     if (reply == Done)
-        return true;
+        return Answer::Activated;
+    if (reply == Starting)
+        return Answer::Starting;
     if (socket.error() == LocalSocket::Error::Closed)
         m_unreachable = QStringLiteral("The instance at %1 closed the connection without confirming the request.").arg(path);
     else if (!reply.isEmpty())
         m_unreachable = QStringLiteral("The instance at %1 answered something other than its confirmation.").arg(path);
     else
         m_unreachable = QStringLiteral("The instance at %1 took the request but did not answer within %2 ms.").arg(path).arg(ReachMs);
-    return false;
+    return Answer::Unreachable;
 }
 
 } // namespace kvx

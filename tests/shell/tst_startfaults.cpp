@@ -76,6 +76,21 @@ bool instanceListens()
     return socket.waitForConnected(200);
 }
 
+// True once the instance's window is loaded: it confirms the request to come to the front
+// (while loading, it answers that it is still starting).
+bool instanceLoaded()
+{
+    QLocalSocket socket;
+    socket.connectToServer(SessionPaths::instanceSocket());
+    if (!socket.waitForConnected(200))
+        return false;
+    socket.write("activate\n");
+    QByteArray reply;
+    while (!reply.contains('\n') && socket.waitForReadyRead(kvx::test::scaled(2000)))
+        reply += socket.readAll();
+    return reply == "ok\n";
+}
+
 int running(const std::vector<std::unique_ptr<QProcess>>& processes)
 {
     int count = 0;
@@ -132,15 +147,15 @@ private Q_SLOTS:
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
             QCOMPARE(p->exitCode(), 0);
         }
-        QVERIFY(instanceListens());
+        QVERIFY(instanceLoaded());
         for (const auto& p : starts)
             if (p->state() != QProcess::NotRunning)
                 terminate(*p);
         QCOMPARE(running(starts), 0);
     }
     // A window waiting for a frozen session keeps serving its instance socket: a later
-    // start hands over to it instead of giving up. Once thawed, the session carries out
-    // the command the window sent.
+    // start waits for it to load instead of giving up, and hands over once the session,
+    // thawed, has answered the command the window sent.
     void windowWaitingForAFrozenSessionStillHandsOver()
     {
         test::HostProcess host;
@@ -148,9 +163,14 @@ private Q_SLOTS:
         host.freeze();
         auto first = startKvx();   // an empty store: it asks the session for the office
         QTRY_VERIFY_WITH_TIMEOUT(instanceListens(), StartWaitMs);
-        QVERIFY(handsOver());
-        QCOMPARE(first->state(), QProcess::Running);
+        auto later = startKvx();
+        // Longer than a start gives an instance that does not answer, shorter than the
+        // window's wait for the session.
+        QVERIFY(!later->waitForFinished(4000));
         host.thaw();
+        QVERIFY(later->waitForFinished(StartWaitMs));
+        QCOMPARE(later->exitCode(), 0);
+        QCOMPARE(first->state(), QProcess::Running);
         QTRY_COMPARE_WITH_TIMEOUT(host.commands(), QStringList{"JD*OFFICE"}, StartWaitMs);
         terminate(*first);
     }
@@ -165,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QCOMPARE(::mkfifo(store.constData(), 0600), 0);
         auto first = startKvx();
-        QTRY_VERIFY_WITH_TIMEOUT(instanceListens(), StartWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(instanceLoaded(), StartWaitMs);
         QVERIFY(handsOver());
         // Nobody has the pipe open for reading: opening it to write finds no reader.
         QCOMPARE(::open(store.constData(), O_WRONLY | O_NONBLOCK), -1);
@@ -183,7 +203,7 @@ private Q_SLOTS:
     {
         test::HostFixture host;
         auto first = startKvx();
-        QTRY_VERIFY_WITH_TIMEOUT(instanceListens(), StartWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(instanceLoaded(), StartWaitMs);
         const qint64 pid = first->processId();
         QVERIFY(test::limitDescriptors(pid, test::openDescriptors(pid) + 4));
         test::IdleClients idle(SessionPaths::instanceSocket(), 300);

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <memory>
 #include <optional>
 
 using namespace kvx;
@@ -69,6 +70,32 @@ private Q_SLOTS:
         QVERIFY(fx->isUnloaded());
         QVERIFY(!fx->isVisible());
         QVERIFY(!fx->hasSession());
+    }
+
+    // A start made while a failed start's message is still open loads a window of its own:
+    // the failing start hands nothing over, and the agent ends with one working window.
+    void startDuringAFailedStartsMessageTakesOver()
+    {
+        FormFixture first;
+        first.host.stop();
+        std::unique_ptr<frmKVX> second;
+        bool secondLoaded = false;
+        first.desktop.onBox = [&] {
+            if (second)
+                return;
+            first.host.start();
+            second = std::make_unique<frmKVX>();
+            secondLoaded = second->Form_Load();
+        };
+        QVERIFY(!first->Form_Load());
+        QVERIFY(first->isUnloaded());
+        QVERIFY(secondLoaded);
+        QVERIFY(second->isVisible());
+        QCOMPARE(first.desktop.boxes.size(), 1);
+
+        frmKVX third;
+        QVERIFY(!third.Form_Load());
+        QVERIFY(second->isVisible());
     }
 
     // First start: the point of sale comes from the terminal's office, the typing starts
