@@ -107,7 +107,12 @@ frmKVX::frmKVX(QWidget* parent)
     describeControls(*this);
 }
 
-frmKVX::~frmKVX() = default;
+frmKVX::~frmKVX()
+{
+    // Hiding moves the focus away, and the focus reactions need the units still alive:
+    // the dialog's own destructor would hide the window only after they are gone.
+    hide();
+}
 
 void frmKVX::setupLabels()
 {
@@ -255,6 +260,7 @@ bool frmKVX::Form_Load()
 {
     ErrorDefinitions::CreateErrorReporter();
     EventGuard::Scope scope;
+    QString storeProblem;
     try {
         if (ActivatePreviousInstance()) {
             Form_Unload();
@@ -269,7 +275,7 @@ bool frmKVX::Form_Load()
         show();
         activateWindow();
         QApplication::setActiveWindow(this);
-        FieldSettings(*this).LoadFieldSettings();
+        storeProblem = FieldSettings(*this).LoadFieldSettings();
         if (txtSales->text().isEmpty())
             txtSales->setText(GetOfficeID().left(3));
         placeStartFocus();
@@ -279,6 +285,11 @@ bool frmKVX::Form_Load()
         return false;
     }
     Form_Activate();
+    // Loaded: later starts are handed over from here on, also while the message is open.
+    m_guard->setReady();
+    if (!storeProblem.isEmpty())
+        Desktop::current().messageBox(Desktop::Icon::Exclamation, AppInfo::title(), err::SettingsNotRestoredText,
+                                      storeProblem);
     return true;
 }
 
@@ -299,7 +310,8 @@ bool frmKVX::ActivatePreviousInstance()
     AppInfo::setTitle(QStringLiteral("X"));
     setWindowTitle(QStringLiteral("X"));
     if (result == InstanceGuard::Result::OtherUnreachable)
-        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText);
+        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText,
+                                      m_guard->unreachableReason());
     return true;
 }
 
@@ -360,6 +372,8 @@ void frmKVX::Form_Activate()
 
 void frmKVX::ShowFatalError()
 {
+    // This window will not load: a start made while the message is open takes over.
+    m_guard.reset();
     ErrorDefinitions::Reporter().ShowError();
     ErrorDefinitions::Reporter().ResetError();
     Form_Unload();

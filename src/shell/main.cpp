@@ -1,3 +1,4 @@
+#include "toolkit/ui/BusyWait.h"
 #include "toolkit/ui/QtDesktop.h"
 #include "shell/frmKVX.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
 
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);
+    kvx::BusyWait busyWait;
     kvx::frmKVX form;
     if (!form.Form_Load())
         return parser.isSet(quitWhenReady) ? 1 : 0;
