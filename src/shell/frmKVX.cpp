@@ -151,7 +151,7 @@ void frmKVX::setupGrid()
 
 void frmKVX::setupOptions()
 {
-    chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    chkGlobalRouting = place(new QCheckBox(QStringLiteral("&Global Routing"), this), GlobalRoutingCheck);
     fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
@@ -164,8 +164,8 @@ void frmKVX::setupOptions()
     cboDisc->setLineEdit(cboDiscEdit);
     cboDisc->setInsertPolicy(QComboBox::NoInsert);
     cboDisc->setCompleter(nullptr);
-    chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
-    chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    chkRedisplay = place(new QCheckBox(QStringLiteral("&Keep Image "), this), KeepImage);
+    chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
     for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
         fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
@@ -181,6 +181,7 @@ void frmKVX::setupButtons()
         *buttons[i] = place(new QPushButton(QLatin1String(ButtonCaptions[i]), fraControl), Buttons[i]);
     }
     pressFocusedButtonOnEnter(*this);
+    pressAccessKeysAtOnce(*this);
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdOK_Click(); }); });
