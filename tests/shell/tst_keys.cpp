@@ -62,6 +62,24 @@ void storeOneLeg()
     store.sync();
 }
 
+// The store of a window that starts with the one-leg request restored, or empty.
+FormFixture::Store oneLegIf(bool restored)
+{
+    if (!restored)
+        return FormFixture::Store::Emptied;
+    storeOneLeg();
+    return FormFixture::Store::Kept;
+}
+
+// Empty when the session received one pricing command ending in `sent`, or none when
+// `sent` is empty; otherwise what it did receive.
+QString wrongSent(FormFixture& fx, const QString& sent)
+{
+    const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
+    const bool right = sent.isEmpty() ? pricing.isEmpty() : pricing.size() == 1 && pricing.first().endsWith(sent);
+    return right ? QString() : QStringLiteral("expected ...%1, the session received [%2]").arg(sent, pricing.join(", "));
+}
+
 // The name of the modal dialog that opens next; it is closed at once.
 class ModalWatch {
 public:
@@ -116,20 +134,13 @@ private Q_SLOTS:
         QFETCH(Strokes, strokes);
         QFETCH(QString, sent);
         QFETCH(bool, unloaded);
-        if (restored)
-            storeOneLeg();
-        FormFixture fx(restored ? FormFixture::Store::Kept : FormFixture::Store::Emptied);
+        FormFixture fx(oneLegIf(restored));
         QVERIFY(fx.load());
         if (restored)
             QTest::mouseClick(fx->txtOrigin, Qt::LeftButton);
         strike(fx, strokes);
-        const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
-        if (sent.isEmpty()) {
-            QVERIFY2(pricing.isEmpty(), qPrintable(pricing.join('\n')));
-        } else {
-            QCOMPARE(pricing.size(), 1);
-            QVERIFY2(pricing.first().endsWith(sent), qPrintable(pricing.first()));
-        }
+        const QString wrong = wrongSent(fx, sent);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(fx->isUnloaded(), unloaded);
         QVERIFY2(fx.desktop.boxes.isEmpty(), fx.desktop.boxes.isEmpty() ? "" : qPrintable(fx.desktop.boxes.first().text));
     }
@@ -223,19 +234,12 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         QFETCH(bool, unloaded);
         QFETCH(QString, ticked);
-        if (restored)
-            storeOneLeg();
-        FormFixture fx(restored ? FormFixture::Store::Kept : FormFixture::Store::Emptied);
+        FormFixture fx(oneLegIf(restored));
         QVERIFY(fx.load());
         fx.host.clearLog();
         strike(fx, strokes);
-        const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
-        if (sent.isEmpty()) {
-            QVERIFY2(pricing.isEmpty(), qPrintable(pricing.join('\n')));
-        } else {
-            QCOMPARE(pricing.size(), 1);
-            QVERIFY2(pricing.first().endsWith(sent), qPrintable(pricing.first()));
-        }
+        const QString wrong = wrongSent(fx, sent);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(fx->isUnloaded(), unloaded);
         QCOMPARE(fx->chkRedisplay->isChecked(), ticked.contains('K'));
         QCOMPARE(fx->chkMirrrorImage->isChecked(), ticked.contains('M'));
