@@ -33,8 +33,7 @@ protected:
 // Qt presses a button for its access key with an animated click that lands a tenth of a
 // second later, so a key typed right after the chord would act before it: Alt+M and a
 // quick Enter would send without the mirror. The click is made at once instead, with the
-// focus moved to a check box first as Qt does. Qt sends the access key of a disabled
-// button to nobody, so its chord reaches the dialog as an unclaimed key.
+// focus moved to a check box first as Qt does.
 class AccessKeyClicksAtOnce final : public QObject {
 public:
     using QObject::QObject;
@@ -52,8 +51,9 @@ protected:
     }
 };
 
-// An Alt chord with a letter or digit that came up to the dialog untaken: its access key
-// belongs to a disabled control, or to none. The boxes beep at such chords themselves.
+// An Alt chord with a letter or digit that came up to the dialog untaken: Qt gives the
+// access key of a disabled button to nobody, and a letter may be no access key at all. The
+// boxes beep at such chords themselves and never pass them on.
 class UnclaimedAltChordBeeps final : public QObject {
 public:
     using QObject::QObject;
