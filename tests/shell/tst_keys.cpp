@@ -331,6 +331,22 @@ private Q_SLOTS:
         QTEST(fx->txtOrigin->text(), "origin");
     }
 
+    // An access key's press goes to its button, not the box; when Alt is let go first the
+    // box gets only the bare letter's release, which still does not move the focus on.
+    void accessKeyLetGoAfterAltKeepsTheFocus()
+    {
+        storeOneLeg();
+        FormFixture fx(FormFixture::Store::Kept);
+        QVERIFY(fx.load());
+        fx->chkRedisplay->setChecked(true);
+        fx->txtSales->setFocus();
+        QTest::keyPress(fx->txtSales, Qt::Key_O, Qt::AltModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_O, Qt::NoModifier);
+        QCOMPARE(fx.host.commands().filter(QStringLiteral("FQI")).size(), 1);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
+    }
+
     // On X the release of A comes without Ctrl when Ctrl was let go first: still a chord.
     void ctrlLetGoFirstKeepsTheFocus()
     {
