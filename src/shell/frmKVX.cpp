@@ -156,7 +156,7 @@ void frmKVX::setupGrid()
 
 void frmKVX::setupOptions()
 {
-    chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    chkGlobalRouting = place(new QCheckBox(QStringLiteral("&Global Routing"), this), GlobalRoutingCheck);
     fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
@@ -169,8 +169,8 @@ void frmKVX::setupOptions()
     cboDisc->setLineEdit(cboDiscEdit);
     cboDisc->setInsertPolicy(QComboBox::NoInsert);
     cboDisc->setCompleter(nullptr);
-    chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
-    chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    chkRedisplay = place(new QCheckBox(QStringLiteral("&Keep Image "), this), KeepImage);
+    chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
     for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
         fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
@@ -186,6 +186,7 @@ void frmKVX::setupButtons()
         *buttons[i] = place(new QPushButton(QLatin1String(ButtonCaptions[i]), fraControl), Buttons[i]);
     }
     pressFocusedButtonOnEnter(*this);
+    pressAccessKeysAtOnce(*this);
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdOK_Click(); }); });
@@ -249,7 +250,8 @@ bool frmKVX::eventFilter(QObject* watched, QEvent* event)
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+        || event->type() == QEvent::ShortcutOverride)
         EventGuard::run([&] { m_navigation->keyPreview(watched, *static_cast<QKeyEvent*>(event)); });
     return QDialog::eventFilter(watched, event);
 }
