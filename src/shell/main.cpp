@@ -1,10 +1,10 @@
 #include "toolkit/ui/BusyWait.h"
 #include "toolkit/ui/QtDesktop.h"
+#include "toolkit/ui/QuitWhenShown.h"
 #include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     // For bench/startup.sh, which times the start-up: quits as soon as the window is ready
-    // for typing, with status 1 when it never became ready.
+    // for typing and painted on the screen, with status 1 when it never became ready.
     const QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
                                            QStringLiteral("Quit once the window is shown and ready (benchmark use)."));
     parser.addOption(quitWhenReady);
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     if (!form.Form_Load())
         return parser.isSet(quitWhenReady) ? 1 : 0;
     if (parser.isSet(quitWhenReady))
-        QTimer::singleShot(0, &app, &QApplication::quit);
+        kvx::quitWhenShown(form);
     app.setQuitOnLastWindowClosed(true);
     QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
     return app.exec();
