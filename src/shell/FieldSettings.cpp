@@ -15,7 +15,7 @@ namespace {
 
 class Store : public QSettings {
 public:
-    Store() : QSettings(NativeFormat, UserScope, AppInfo::exeName(), AppInfo::exeName())
+    Store() : QSettings(NativeFormat, UserScope, AppInfo::name(), AppInfo::name())
     {
         beginGroup(settings::Group);
     }
