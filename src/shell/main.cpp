@@ -1,6 +1,7 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/StartArguments.h"
 #include "toolkit/ui/QtDesktop.h"
+#include "shell/DesktopIdentity.h"
 #include "shell/frmKVX.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     parser.process(app);
+    kvx::DesktopIdentity::apply();
 
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);

@@ -1,7 +1,9 @@
 // The programs' command line as a user or a packager meets it: --help and --version of
 // the real kvx and kvx-host answer without any display, the benchmark option stays out of
 // the help, and bad options end with a message and a failure status. The settings store
-// is the application's, not the binary file's.
+// is the application's, not the binary file's, and the desktop knows the window by the
+// launcher's id.
+#include "shell/DesktopIdentity.h"
 #include "toolkit/AppInfo.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -106,6 +109,17 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(ownName);
         QVERIFY(loaded);
         QCOMPARE(fx->txtOrigin->text(), QStringLiteral("BGO"));
+    }
+
+    // The window names the launcher io.kvx.Pricing.desktop and carries its icon, sharp
+    // from the smallest size the desktop asks for to the largest.
+    void windowCarriesTheLaunchersIdentity()
+    {
+        DesktopIdentity::apply();
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.kvx.Pricing"));
+        const QIcon icon = QApplication::windowIcon();
+        for (int size : {16, 24, 48, 256})
+            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
     }
 };
 
