@@ -11,7 +11,7 @@ id=io.kvx.Pricing
 
 for program in kvx kvx-host; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing"
-    page="$prefix/share/man/man1/$program.1"
+    page="$prefix/share/man/man1/$program.1.gz"
     [ -f "$page" ] || fail "the manual page of $program is missing"
     if command -v man >/dev/null; then
         warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man cannot show $program.1"
