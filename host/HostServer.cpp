@@ -1,8 +1,13 @@
 #include "HostServer.h"
 
+#include "toolkit/SessionPaths.h"
+#include "toolkit/SocketListener.h"
+
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -14,14 +19,17 @@ namespace kvx {
 namespace {
 
 constexpr int ProbeTimeoutMs = 2000;
+constexpr int Backlog = 64;
+// What Qt reads ahead of the decoder for one client: a whole frame of the largest size.
+constexpr qint64 ReadAhead = MaxFrameBody + FrameHeaderSize;
 const QString AnswerTooLong = QStringLiteral("INVALID FORMAT - ANSWER TOO LONG");
 
 // The uid of the process at the other end, or -1 when the system does not tell.
-qint64 peerUid(const QLocalSocket& socket)
+qint64 peerUid(int descriptor)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return -1;
     return credentials.uid;
 }
@@ -45,13 +53,37 @@ bool HostServer::setLogFile(const QString& path)
 
 bool HostServer::failListen(const QString& reason)
 {
+    m_lock.reset();
     m_error = reason;
     return false;
+}
+
+bool HostServer::takeLock(const QString& path)
+{
+    // Two sessions started at the same instant would both find nobody listening and both
+    // bind; the lock lets only one of them past. A lock whose process ended is stale.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return true;
+    }
+    const QString lockPath = path + QStringLiteral(".lock");
+    qint64 pid = 0;
+    QString hostName, application;
+    if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &hostName, &application))
+        return failListen(QStringLiteral("A session is already listening at %1 or starting there (process %2 holds %3); "
+                                         "it is left running.").arg(path).arg(pid).arg(lockPath));
+    return failListen(QStringLiteral("Cannot take the lock %1 beside the socket.").arg(lockPath));
 }
 
 bool HostServer::listen(const QString& path)
 {
     close();
+    if (const QString problem = SessionPaths::socketPathProblem(path); !problem.isEmpty())
+        return failListen(problem);
+    if (!takeLock(path))
+        return false;
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     if (::lstat(native.constData(), &info) == 0) {
@@ -63,21 +95,19 @@ bool HostServer::listen(const QString& path)
             return failListen(QStringLiteral("Cannot remove the stale socket %1.").arg(path));
     }
 
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        const QString reason = server->errorString();
-        delete server;
-        return failListen(QStringLiteral("Cannot listen at %1: %2").arg(path, reason));
-    }
-    connect(server, &QLocalServer::newConnection, this, &HostServer::acceptClients);
-    m_server = server;
+    auto listener = std::make_unique<SocketListener>(
+        SocketListener::Owner{[this](int descriptor) { takeClient(descriptor); }, [this] { return m_clients.size(); },
+                              [this](const QString& text) { Q_EMIT notice(text); }},
+        m_limits.maxClients);
+    if (!listener->listen(path, Backlog))
+        return failListen(listener->errorString());
+    m_listener = std::move(listener);
     m_path = path;
     m_error.clear();
     return true;
 }
 
-bool HostServer::isListening() const { return m_server && m_server->isListening(); }
+bool HostServer::isListening() const { return m_listener != nullptr; }
 
 bool HostServer::sessionListens(const QString& path)
 {
@@ -93,45 +123,94 @@ bool HostServer::sessionListens(const QString& path)
 
 void HostServer::close()
 {
-    for (auto& [socket, decoder] : m_clients) {
+    for (auto& [socket, client] : m_clients) {
         socket->disconnect(this);
         socket->abort();
+        socket->deleteLater();
     }
     m_clients.clear();
-    // Deleting the server closes it, which removes the socket file, and deletes the clients.
-    delete m_server;
-    m_server = nullptr;
+    m_listener.reset();   // removes the socket file
+    m_lock.reset();
 }
 
-void HostServer::acceptClients()
+void HostServer::takeClient(int descriptor)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        const qint64 uid = peerUid(*socket);
-        if (uid != qint64(::getuid())) {
-            Q_EMIT notice(QStringLiteral("Refused a client of uid %1.").arg(uid));
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        m_clients.emplace(socket, FrameDecoder());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readClient(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropClient(socket); });
+    const qint64 uid = peerUid(descriptor);
+    if (uid != qint64(::getuid())) {
+        Q_EMIT notice(QStringLiteral("Refused a client of uid %1.").arg(uid));
+        ::close(descriptor);
+        return;
     }
+    auto* socket = new QLocalSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete socket;
+        return;
+    }
+    // Qt would otherwise go on reading from a client whose commands are not being taken.
+    socket->setReadBufferSize(ReadAhead);
+    auto* silence = new QTimer(socket);
+    silence->setSingleShot(true);
+    m_clients.emplace(socket, Client{FrameDecoder(), silence});
+    connect(silence, &QTimer::timeout, this, [this, socket] { closeIfSilent(socket); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readClient(socket); });
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { resumeWhenDrained(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropClient(socket); });
+    silence->start(m_limits.silentMs);
 }
 
 void HostServer::readClient(QLocalSocket* socket)
 {
-    const auto client = m_clients.find(socket);
-    if (client == m_clients.end())
-        return;
-    FrameDecoder& decoder = client->second;
-    decoder.feed(socket->readAll());
-    while (const std::optional<QString> command = decoder.takeFrame())
-        reply(socket, *command);
-    if (decoder.error() != FrameDecoder::Error::None) {
-        Q_EMIT notice(QStringLiteral("Closed a client that sent %1.").arg(decoder.errorString()));
-        dropClient(socket);
+    for (;;) {
+        // Looked up afresh each time: answering may have dropped the client.
+        const auto found = m_clients.find(socket);
+        if (found == m_clients.end() || found->second.paused)
+            return;
+        Client& client = found->second;
+        if (socket->bytesToWrite() > m_limits.maxPendingAnswers) {
+            // Its further commands stay in the socket, where the system holds them up
+            // once its buffer is full, until the answers drain.
+            client.paused = true;
+            client.silence->stop();
+            return;
+        }
+        if (const std::optional<QString> command = client.decoder.takeFrame()) {
+            client.silence->start(m_limits.silentMs);
+            reply(socket, *command);
+            continue;
+        }
+        if (client.decoder.error() != FrameDecoder::Error::None) {
+            Q_EMIT notice(QStringLiteral("Closed a client that sent %1.").arg(client.decoder.errorString()));
+            dropClient(socket);
+            return;
+        }
+        const QByteArray bytes = socket->readAll();
+        if (bytes.isEmpty())
+            return;
+        client.decoder.feed(bytes);
     }
+}
+
+void HostServer::resumeWhenDrained(QLocalSocket* socket)
+{
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end() || !found->second.paused || socket->bytesToWrite() > 0)
+        return;
+    found->second.paused = false;
+    found->second.silence->start(m_limits.silentMs);
+    readClient(socket);
+}
+
+void HostServer::closeIfSilent(QLocalSocket* socket)
+{
+    readClient(socket);   // a command that came in the same moment still counts
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end() || found->second.paused || found->second.silence->isActive())
+        return;
+    if (found->second.decoder.hasPendingData())
+        Q_EMIT notice(QStringLiteral("Closed a client that sent only part of a frame in %1 s.")
+                          .arg(m_limits.silentMs / 1000.0));
+    dropClient(socket);
 }
 
 QString HostServer::serve(const QString& command)
@@ -151,8 +230,11 @@ void HostServer::reply(QLocalSocket* socket, const QString& command)
 
 void HostServer::dropClient(QLocalSocket* socket)
 {
-    if (m_clients.erase(socket) == 0)
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end())
         return;
+    found->second.silence->stop();
+    m_clients.erase(found);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

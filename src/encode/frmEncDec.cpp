@@ -13,6 +13,7 @@
 #include "toolkit/SessionProvider.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -35,6 +36,8 @@ constexpr std::array<ControlSpec, 5> Controls{{
     {"StatusBar1", 0, 2175, 5355, 375},
     {"encCity", 480, 120, 3255, 375},
 }};
+// The entry's caption carries its access key; under the entry is the only free place.
+constexpr ControlSpec EntryLabel{"Label1", 480, 540, 3255, 195};
 constexpr int Backspace = FilteredLineEdit::Backspace.unicode();
 // A choice begins with the three-letter code that is transferred.
 constexpr int CodeLength = 3;
@@ -54,9 +57,9 @@ frmEncDec::~frmEncDec() = default;
 
 void frmEncDec::setupControls()
 {
-    CmdOK = new QPushButton(tr("OK"), this);
+    CmdOK = new QPushButton(tr("&OK"), this);
     CmdClear = new QPushButton(tr("&Clear"), this);
-    CmdCancel = new QPushButton(tr("Cancel"), this);
+    CmdCancel = new QPushButton(tr("Ca&ncel"), this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFocusPolicy(Qt::NoFocus);
@@ -64,6 +67,10 @@ void frmEncDec::setupControls()
     encCity->setFont(dialogFont());
     encCity->setUpperCase(false);
     encCity->setText({});
+    auto* label = new QLabel(tr("City or &airport"), this);
+    label->setObjectName(QLatin1String(EntryLabel.name));
+    label->setGeometry(layout::rect(EntryLabel.left, EntryLabel.top, EntryLabel.width, EntryLabel.height));
+    label->setBuddy(encCity);
 
     const std::array<QWidget*, Controls.size()> widgets{CmdOK, CmdClear, CmdCancel, StatusBar1, encCity};
     QWidget* previous = nullptr;
@@ -78,6 +85,7 @@ void frmEncDec::setupControls()
         previous = widgets[i];
     }
     pressFocusedButtonOnEnter(*this);
+    pressAccessKeysAtOnce(*this);
     CmdOK->setDefault(true);
     describeControls();
 }

@@ -148,7 +148,7 @@ inline constexpr std::array<ControlSpec, 4> Buttons{{
     {"CmdEncDec", 240, 120, 1215, 375}, {"CmdOK", 240, 720, 1215, 375},
     {"CmdClear", 240, 1140, 1215, 375}, {"CmdCancel", 240, 1560, 1215, 375},
 }};
-inline constexpr std::array<const char*, 4> ButtonCaptions{"&Encode", "OK", "&Clear", "Cancel"};
+inline constexpr std::array<const char*, 4> ButtonCaptions{"&Encode", "&OK", "&Clear", "Cancel"};
 
 inline constexpr int ClientWidth = 10950, ClientHeight = 5160;
 // The outer width includes the border; the client area is this much narrower.

@@ -100,6 +100,13 @@ void GridNavigation::keyPreview(QObject* watched, const QKeyEvent& event)
     if (watched != QApplication::focusWidget())
         return;
     const int key = event.key();
+    // A key that presses an access key is offered to the control first and then goes to
+    // its button, not as a press: the offer is all the box learns of the chord.
+    if (event.type() == QEvent::ShortcutOverride) {
+        if (editingChord(event))
+            m_chordKeys.insert(key);
+        return;
+    }
     const std::optional<Location> at = locate(watched);
     if (event.type() == QEvent::KeyPress) {
         // X reports a key's release without the modifiers when Ctrl or Alt was let go

@@ -27,8 +27,8 @@ public:
     // The help window opens over `window`.
     GridNavigation(GridBoxes& grid, OptionBoxes& options, FormSurface& form, QWidget* window);
 
-    // Called by the window for every key press and release delivered to one of its
-    // controls.
+    // Called by the window for every key press, release and shortcut offer delivered to
+    // one of its controls.
     void keyPreview(QObject* watched, const QKeyEvent& event);
 
     void Form_KeyDown(int key);

@@ -5,20 +5,19 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/SettingsFile.h"
 #include "toolkit/SettingsKeys.h"
 #include "toolkit/ui/TextBox.h"
 
 #include <QSettings>
+#include <optional>
 
 namespace kvx {
 namespace {
 
 class Store : public QSettings {
 public:
-    Store() : QSettings(NativeFormat, UserScope, AppInfo::name(), AppInfo::name())
-    {
-        beginGroup(settings::Group);
-    }
+    explicit Store(const QString& file) : QSettings(file, IniFormat) { beginGroup(settings::Group); }
 };
 
 // A value edited by hand may not read back as one text: a bare "LON, FRA" comes back as
@@ -59,10 +58,12 @@ std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
 void FieldSettings::SaveFieldSettings()
 {
     const auto all = fields();
-    QString file;
+    const SettingsFile storeFile(AppInfo::name());
+    const QString file = storeFile.path();
+    if (const QString problem = storeFile.prepareWrite(); !problem.isEmpty())
+        raiseNotSaved(file, problem);
     {
-        Store store;
-        file = store.fileName();
+        Store store(file);
         for (const auto& [key, box] : all)
             store.setValue(key, box->text());
         store.sync();
@@ -77,18 +78,23 @@ void FieldSettings::SaveFieldSettings()
     }
     // The old file did not parse; sync() wrote it anew, which hides whether that worked,
     // so read the request back.
-    Store check;
+    Store check(file);
     for (const auto& [key, box] : all) {
         if (textOf(check.value(key)) != box->text())
             raiseNotSaved(file, QStringLiteral("the file is damaged and could not be rewritten."));
     }
 }
 
-void FieldSettings::LoadFieldSettings()
+QString FieldSettings::LoadFieldSettings()
 {
-    Store store;
+    const SettingsFile storeFile(AppInfo::name());
+    std::optional<Store> store;
+    const QString problem = storeFile.readProblem();
+    if (problem.isEmpty())
+        store.emplace(storeFile.path());
     for (const auto& [key, box] : fields())
-        box->setText(textOf(store.value(key, QString())));
+        box->setText(store ? textOf(store->value(key, QString())) : QString());
+    return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(storeFile.path(), problem);
 }
 
 } // namespace kvx

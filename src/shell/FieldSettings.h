@@ -14,11 +14,15 @@ class FieldSettings {
 public:
     explicit FieldSettings(frmKVX& form);
 
-    // Writes all 70 fields; raises when the store cannot be written.
+    // Writes all 70 fields; raises when the store cannot or must not be written
+    // (toolkit/SettingsFile.h).
     void SaveFieldSettings();
     // Sets every field to its stored text (empty when missing) through the field's own
-    // change handling, destinations first. An unreadable store gives empty fields.
-    void LoadFieldSettings();
+    // change handling, destinations first. An unreadable store gives empty fields; one
+    // that must not be read gives them too, and the message naming the file and the
+    // reason is returned (empty when there is nothing to tell), for the caller to show
+    // once the window is loaded.
+    [[nodiscard]] QString LoadFieldSettings();
 
     // Every field with its key, in storage order.
     [[nodiscard]] std::vector<std::pair<QString, TextBox*>> fields() const;

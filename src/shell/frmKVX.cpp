@@ -107,7 +107,12 @@ frmKVX::frmKVX(QWidget* parent)
     describeControls(*this);
 }
 
-frmKVX::~frmKVX() = default;
+frmKVX::~frmKVX()
+{
+    // Hiding moves the focus away, and the focus reactions need the units still alive:
+    // the dialog's own destructor would hide the window only after they are gone.
+    hide();
+}
 
 void frmKVX::setupLabels()
 {
@@ -151,7 +156,7 @@ void frmKVX::setupGrid()
 
 void frmKVX::setupOptions()
 {
-    chkGlobalRouting = place(new QCheckBox(QStringLiteral("Global Routing"), this), GlobalRoutingCheck);
+    chkGlobalRouting = place(new QCheckBox(QStringLiteral("&Global Routing"), this), GlobalRoutingCheck);
     fitCaption(chkGlobalRouting, false);
     txtSales = place(new TextBox(this), Sales);
     txtTicket = place(new TextBox(this), Ticket);
@@ -164,8 +169,8 @@ void frmKVX::setupOptions()
     cboDisc->setLineEdit(cboDiscEdit);
     cboDisc->setInsertPolicy(QComboBox::NoInsert);
     cboDisc->setCompleter(nullptr);
-    chkRedisplay = place(new QCheckBox(QStringLiteral("Keep Image "), this), KeepImage);
-    chkMirrrorImage = place(new QCheckBox(QStringLiteral("Mirror Return"), this), MirrorImage);
+    chkRedisplay = place(new QCheckBox(QStringLiteral("&Keep Image "), this), KeepImage);
+    chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
     for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
         fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
@@ -181,6 +186,7 @@ void frmKVX::setupButtons()
         *buttons[i] = place(new QPushButton(QLatin1String(ButtonCaptions[i]), fraControl), Buttons[i]);
     }
     pressFocusedButtonOnEnter(*this);
+    pressAccessKeysAtOnce(*this);
     CmdOK->setEnabled(false);
     connect(CmdCancel, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdCancel_Click(); }); });
     connect(CmdOK, &QPushButton::clicked, this, [this] { EventGuard::run([this] { CmdOK_Click(); }); });
@@ -244,7 +250,8 @@ bool frmKVX::eventFilter(QObject* watched, QEvent* event)
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+        || event->type() == QEvent::ShortcutOverride)
         EventGuard::run([&] { m_navigation->keyPreview(watched, *static_cast<QKeyEvent*>(event)); });
     return QDialog::eventFilter(watched, event);
 }
@@ -255,6 +262,7 @@ bool frmKVX::Form_Load()
 {
     ErrorDefinitions::CreateErrorReporter();
     EventGuard::Scope scope;
+    QString storeProblem;
     try {
         if (ActivatePreviousInstance()) {
             Form_Unload();
@@ -269,7 +277,7 @@ bool frmKVX::Form_Load()
         show();
         activateWindow();
         QApplication::setActiveWindow(this);
-        FieldSettings(*this).LoadFieldSettings();
+        storeProblem = FieldSettings(*this).LoadFieldSettings();
         if (txtSales->text().isEmpty())
             txtSales->setText(GetOfficeID().left(3));
         placeStartFocus();
@@ -279,6 +287,11 @@ bool frmKVX::Form_Load()
         return false;
     }
     Form_Activate();
+    // Loaded: later starts are handed over from here on, also while the message is open.
+    m_guard->setReady();
+    if (!storeProblem.isEmpty())
+        Desktop::current().messageBox(Desktop::Icon::Exclamation, AppInfo::title(), err::SettingsNotRestoredText,
+                                      storeProblem);
     return true;
 }
 
@@ -300,7 +313,8 @@ bool frmKVX::ActivatePreviousInstance()
     AppInfo::setTitle(QStringLiteral("X"));
     setWindowTitle(QStringLiteral("X"));
     if (result == InstanceGuard::Result::OtherUnreachable)
-        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText);
+        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText,
+                                      m_guard->unreachableReason());
     return true;
 }
 
@@ -361,6 +375,8 @@ void frmKVX::Form_Activate()
 
 void frmKVX::ShowFatalError()
 {
+    // This window will not load: a start made while the message is open takes over.
+    m_guard.reset();
     ErrorDefinitions::Reporter().ShowError();
     ErrorDefinitions::Reporter().ResetError();
     Form_Unload();

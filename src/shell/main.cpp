@@ -1,5 +1,6 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/StartArguments.h"
+#include "toolkit/ui/BusyWait.h"
 #include "toolkit/ui/QtDesktop.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/frmKVX.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
 
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);
+    kvx::BusyWait busyWait;
     kvx::frmKVX form;
     // A start that failed has shown why; one handed to the running window has done its job.
     if (!form.Form_Load())

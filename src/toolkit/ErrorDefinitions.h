@@ -46,6 +46,7 @@ inline const QString IndicatorBandTText = QStringLiteral("You may not use both B
 inline const QString ReassignText = QStringLiteral("Error in reassigning values.");
 inline const QString NoSessionText = QStringLiteral("Verify that there is a Pellam session started.");
 inline const QString SettingsNotSavedText = QStringLiteral("The request could not be saved for the next start.");
+inline const QString SettingsNotRestoredText = QStringLiteral("The last request could not be restored; the window starts empty.");
 
 // Sources other than the executable name.
 inline const QString DateFormatSource = QStringLiteral("Date Format");

@@ -13,6 +13,8 @@ namespace {
 int connectTimeoutMs = 2000;
 int answerTimeoutMs = 10000;
 
+const QString SentNote = QStringLiteral("The command was sent, so the session may still carry it out.");
+
 QString connectFailure(const LocalSocket& socket, const QString& path)
 {
     switch (socket.error()) {
@@ -76,8 +78,17 @@ QString HostSession::SendCommand(const QString& line)
         throw ComponentError(err::SessionFailure, *refusal + QStringLiteral("; nothing was sent."));
     const std::optional<QByteArray> frame = encodeFrame(line);
 
+    // A connection kept from an earlier command may have been closed by the session (it
+    // closes silent clients) just as this one goes out; nothing was sent on it, so once
+    // more on a fresh connection.
+    const bool reused = m_socket && m_socket->isQuiet();
     ensureConnected();
-    if (!m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs))) {
+    bool sent = m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs));
+    if (!sent && reused && m_socket->error() == LocalSocket::Error::Closed) {
+        connectToSession();
+        sent = m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs));
+    }
+    if (!sent) {
         if (m_socket->error() == LocalSocket::Error::Closed)
             fail(QStringLiteral("The session at %1 closed the connection before the command was sent.").arg(m_path));
         if (m_socket->error() == LocalSocket::Error::Timeout)
@@ -105,13 +116,15 @@ QString HostSession::readAnswer()
         }
         if (arrived)
             continue;
+        // The command went out whole: the agent must know it may still be carried out.
         switch (m_socket->error()) {
         case LocalSocket::Error::Closed:
-            fail(QStringLiteral("The session at %1 closed the connection before answering.").arg(m_path));
+            fail(QStringLiteral("The session at %1 closed the connection before answering. %2").arg(m_path, SentNote));
         case LocalSocket::Error::Timeout:
-            fail(QStringLiteral("The session at %1 did not answer within %2 ms.").arg(m_path).arg(answerTimeoutMs));
+            fail(QStringLiteral("The session at %1 did not answer within %2 ms. %3").arg(m_path).arg(answerTimeoutMs).arg(SentNote));
         default:
-            fail(QStringLiteral("Reading the answer from the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
+            fail(QStringLiteral("Reading the answer from the session at %1 failed: %2. %3")
+                     .arg(m_path, m_socket->errorString(), SentNote));
         }
     }
 }

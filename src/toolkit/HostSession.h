@@ -1,7 +1,8 @@
 #pragma once
 // Client of the agent's terminal session (kvx-host or a real one) on the per-user local
 // socket. Every call is synchronous with timeouts, so a dead or hung session becomes a
-// ComponentError, never a frozen window. docs/session-protocol.md describes the wire.
+// ComponentError; the window's thread waits in its event loop meanwhile (SocketWait.h), so
+// the window never freezes. docs/session-protocol.md describes the wire.
 #include "toolkit/LocalSocket.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ public:
 
     // Sends one command line and returns the host's answer. Refuses a line holding a
     // control character; throws ComponentError when the session closes, goes silent or
-    // answers with a malformed frame.
+    // answers with a malformed frame, telling when the command had gone out and so may
+    // still be carried out.
     QString SendCommand(const QString& line);
 
     // Timeouts in milliseconds (defaults: connect 2000, answer 10000).

@@ -1,19 +1,19 @@
 #include "toolkit/LocalListener.h"
 
-#include <QFile>
+#include "toolkit/SocketListener.h"
+
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace kvx {
 
 struct LocalListener::Peer {
     QSocketNotifier* notifier;   // deleted later: it may be the one calling drop()
+    QTimer* silence;             // the notifier's child
     QByteArray buffer;
 };
 
@@ -23,51 +23,32 @@ LocalListener::~LocalListener()
 {
     while (!m_peers.empty())
         drop(m_peers.begin()->first);
-    m_notifier.reset();
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        ::unlink(QFile::encodeName(m_path).constData());
-    }
 }
 
 bool LocalListener::listen(const QString& path)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    if (m_fd >= 0 || native.size() >= qsizetype(sizeof address.sun_path))
+    if (m_listener)
         return false;
-    std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
-
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    ::unlink(native.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::chmod(native.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_path = path;
-    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { accept(); });
-    return true;
+    // Nobody watches the window's output: the listener's notices have no reader.
+    auto listener = std::make_unique<SocketListener>(
+        SocketListener::Owner{[this](int fd) { take(fd); }, [this] { return m_peers.size(); }, [](const QString&) {}},
+        MaxPeers);
+    const bool listening = listener->listen(path, 16);
+    m_listener = std::move(listener);
+    return listening;
 }
 
-void LocalListener::accept()
+QString LocalListener::errorString() const { return m_listener ? m_listener->errorString() : QString(); }
+
+void LocalListener::take(int fd)
 {
-    for (;;) {
-        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-        m_peers[fd] = std::make_unique<Peer>(Peer{notifier, {}});
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd] { serve(fd); });
-    }
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    auto* silence = new QTimer(notifier);
+    silence->setSingleShot(true);
+    m_peers[fd] = std::make_unique<Peer>(Peer{notifier, silence, {}});
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd] { serve(fd); });
+    QObject::connect(silence, &QTimer::timeout, notifier, [this, fd] { drop(fd); });
+    silence->start(SilentMs);
 }
 
 void LocalListener::serve(int fd)
@@ -106,6 +87,7 @@ void LocalListener::drop(int fd)
     const auto found = m_peers.find(fd);
     if (found == m_peers.end())
         return;
+    found->second->silence->stop();
     found->second->notifier->setEnabled(false);
     found->second->notifier->deleteLater();
     m_peers.erase(found);

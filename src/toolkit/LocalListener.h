@@ -2,6 +2,7 @@
 // Listens on a Unix-domain socket inside the event loop and serves one-line requests:
 // each peer sends one line and gets one reply, then the connection closes. The window's
 // first instance answers later starts through this, without QtNetwork (see LocalSocket.h).
+// A peer that says nothing for SilentMs is dropped, and at most MaxPeers are served at once.
 #include <QByteArray>
 #include <QString>
 
@@ -9,9 +10,9 @@
 #include <memory>
 #include <unordered_map>
 
-class QSocketNotifier;
-
 namespace kvx {
+
+class SocketListener;
 
 class LocalListener {
 public:
@@ -24,22 +25,24 @@ public:
     LocalListener& operator=(const LocalListener&) = delete;
 
     // Listens at `path`, replacing whatever is there (the caller knows it is stale); the
-    // socket file is for this user only. False when that fails.
+    // socket file is for this user only. False, with errorString(), when that fails.
     [[nodiscard]] bool listen(const QString& path);
+    [[nodiscard]] QString errorString() const;
 
     static constexpr qsizetype MaxLine = 64;
+    static constexpr std::size_t MaxPeers = 16;
+    // A later start sends its line as soon as it is connected and gives up after 3 s.
+    static constexpr int SilentMs = 3000;
 
 private:
     struct Peer;
-    void accept();
+    void take(int fd);
     void serve(int fd);
     void drop(int fd);
 
     Handler m_handler;
-    QString m_path;
-    int m_fd = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
     std::unordered_map<int, std::unique_ptr<Peer>> m_peers;
+    std::unique_ptr<SocketListener> m_listener;
 };
 
 } // namespace kvx

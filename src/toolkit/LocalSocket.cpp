@@ -1,5 +1,7 @@
 #include "toolkit/LocalSocket.h"
 
+#include "toolkit/SocketWait.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -31,16 +33,15 @@ bool LocalSocket::failWith(Error error, int code)
 
 bool LocalSocket::waitFor(short events, QDeadlineTimer deadline)
 {
-    pollfd p{m_fd, events, 0};
-    for (;;) {
-        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
-        if (ready > 0)
-            return true;
-        if (ready == 0)
-            return failWith(Error::Timeout, 0);
-        if (errno != EINTR)
-            return failWith(Error::Other, errno);
+    switch (SocketWait::wait(m_fd, events, deadline)) {
+    case SocketWait::Result::Ready:
+        return true;
+    case SocketWait::Result::Timeout:
+        return failWith(Error::Timeout, 0);
+    case SocketWait::Result::Failed:
+        break;
     }
+    return failWith(Error::Other, errno);
 }
 
 bool LocalSocket::connectTo(const QString& path, QDeadlineTimer deadline)
@@ -63,7 +64,7 @@ bool LocalSocket::connectTo(const QString& path, QDeadlineTimer deadline)
             continue;
         // A listener whose backlog is full refuses with EAGAIN until it accepts someone.
         if (code == EAGAIN && !deadline.hasExpired()) {
-            ::poll(nullptr, 0, 10);
+            (void)SocketWait::wait(-1, 0, QDeadlineTimer(10));
             continue;
         }
         break;

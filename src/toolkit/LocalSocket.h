@@ -1,7 +1,8 @@
 #pragma once
-// One connected Unix-domain stream socket, used synchronously with deadlines. The window
-// talks to the session and to its own first instance through this rather than through
-// QtNetwork, whose libraries cost the start-up a tenth of its time and 2.5 MB.
+// One connected Unix-domain stream socket, used synchronously with deadlines; each wait
+// goes through SocketWait.h. The window talks to the session and to its own first
+// instance through this rather than through QtNetwork, whose libraries cost the start-up a
+// tenth of its time and 2.5 MB.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace kvx::SessionPaths {
@@ -20,6 +21,14 @@ namespace {
 }
 
 QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QString socketIn(const QString& name)
+{
+    const QString path = QDir(runtimeFolder()).filePath(name);
+    if (const QString problem = socketPathProblem(path); !problem.isEmpty())
+        throw ComponentError(err::SessionFailure, problem);
+    return path;
+}
 
 } // namespace
 
@@ -51,8 +60,19 @@ QString runtimeFolder()
     return folder;
 }
 
-QString sessionSocket() { return QDir(runtimeFolder()).filePath(QStringLiteral("pellam.sock")); }
-QString instanceSocket() { return QDir(runtimeFolder()).filePath(QStringLiteral("kvx-instance.sock")); }
+QString sessionSocket() { return socketIn(QStringLiteral("pellam.sock")); }
+QString instanceSocket() { return socketIn(QStringLiteral("kvx-instance.sock")); }
 QString instanceLock() { return QDir(runtimeFolder()).filePath(QStringLiteral("kvx-instance.lock")); }
+
+int maxSocketPath() { return int(sizeof(sockaddr_un::sun_path)) - 1; }   // the last byte ends the path
+
+QString socketPathProblem(const QString& path)
+{
+    const qsizetype length = QFile::encodeName(path).size();
+    if (length <= maxSocketPath())
+        return {};
+    return QStringLiteral("The socket path %1 is %2 bytes long; a Unix socket address holds at most %3.")
+        .arg(path).arg(length).arg(maxSocketPath());
+}
 
 } // namespace kvx::SessionPaths

@@ -8,9 +8,17 @@ namespace kvx::SessionPaths {
 // The folder, created with mode 0700 if missing; throws ComponentError when it cannot be
 // made or is owned by another user.
 [[nodiscard]] QString runtimeFolder();
+// The socket paths throw ComponentError, naming the path and the limit, when the path is
+// too long for a Unix socket address.
 [[nodiscard]] QString sessionSocket();    // <folder>/pellam.sock
 [[nodiscard]] QString instanceSocket();   // <folder>/kvx-instance.sock
 [[nodiscard]] QString instanceLock();     // <folder>/kvx-instance.lock
+
+// The longest path, in bytes, that a Unix socket address holds.
+[[nodiscard]] int maxSocketPath();
+// Why `path` cannot be a socket's address ("The socket path … is 110 bytes long; a Unix
+// socket address holds at most 107."), or empty when it can.
+[[nodiscard]] QString socketPathProblem(const QString& path);
 
 // Makes `path` a folder only this user can enter: creates it with mode 0700 if missing;
 // throws ComponentError when it cannot be made, is not a folder (a link counts as not),

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -141,8 +142,8 @@ private Q_SLOTS:
             QList<QWidget*> controls = dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
             controls.append(dialog.encCity->list());
             for (QWidget* w : controls) {
-                if (w->objectName().isEmpty() && w != dialog.encCity->list())
-                    continue;   // Qt's own parts, which speak through their owner
+                if ((w->objectName().isEmpty() && w != dialog.encCity->list()) || qobject_cast<QLabel*>(w))
+                    continue;   // Qt's own parts, which speak through their owner; a caption says its text
                 const QString name = w->accessibleName();
                 QVERIFY2(!name.isEmpty() && !name.contains(QLatin1Char('&')), qPrintable(w->objectName()));
                 QVERIFY2(!names.contains(name), qPrintable(name));

@@ -91,10 +91,10 @@ private Q_SLOTS:
         QCOMPARE(fx->txtAir[3]->background(), LightGrey);
         fx->txtDest[6]->setFocus();
 
-        // The access key animates a press of the button; its click follows from the event loop.
+        // The access key presses the button at once.
         QSignalSpy pressed(fx->CmdClear, &QPushButton::clicked);
         QTest::keyClick(fx.focused(), Qt::Key_C, Qt::AltModifier);
-        QVERIFY(pressed.wait());
+        QCOMPARE(pressed.count(), 1);
 
         verifyFreshLayout(fx);
         for (int k = 0; k <= 4; ++k) {

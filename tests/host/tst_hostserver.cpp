@@ -3,21 +3,29 @@
 #include "toolkit/CommandGrammar.h"
 #include "FareDisplay.h"
 #include "HostFixture.h"
+#include "HostLogic.h"
 #include "HostServer.h"
 #include "toolkit/HostSession.h"
+#include "toolkit/LocalSocket.h"
 #include "toolkit/OfficeProfile.h"
 #include "RawClient.h"
 #include "toolkit/SessionPaths.h"
 #include "toolkit/SessionProvider.h"
+#include "ServerThread.h"
 #include "StaleSocket.h"
 #include "TestEnvironment.h"
+#include "Timeouts.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QTest>
 #include <QtEndian>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 using namespace kvx;
@@ -37,6 +45,97 @@ QByteArray header(quint32 length)
 }
 
 const QString ProfileQuery = QStringLiteral("JD*OFFICE");
+
+// A server with limits of its own, in a thread of its own, keeping its notices.
+class LimitedServer {
+public:
+    explicit LimitedServer(const HostServer::ClientLimits& limits)
+    {
+        m_thread.run([&] {
+            m_server = new HostServer(QStringLiteral("OSLKV0100"));
+            m_server->setClientLimits(limits);
+            QObject::connect(m_server, &HostServer::notice, m_server, [this](const QString& text) {
+                const QMutexLocker lock(&m_mutex);
+                m_notices.append(text);
+            });
+            listening = m_server->listen(SessionPaths::sessionSocket());
+        });
+    }
+    ~LimitedServer() { m_thread.run([this] { delete m_server; }); }
+
+    [[nodiscard]] QStringList notices() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_notices;
+    }
+
+    bool listening = false;
+
+private:
+    test::ServerThread m_thread;
+    HostServer* m_server = nullptr;   // lives in m_thread
+    mutable QMutex m_mutex;
+    QStringList m_notices;
+};
+
+// A client that writes commands as fast as the session takes them and reads answers only
+// when told to, on a plain non-blocking socket.
+class Flooder {
+public:
+    explicit Flooder(const QString& path) { connected = m_socket.connectTo(path, QDeadlineTimer(test::scaled(10000))); }
+
+    bool connected = false;
+
+    // Writes frames until all of `frames` went out or the session has taken nothing for
+    // `stallMs`; returns how many bytes went out.
+    qsizetype writeUntilStalled(const QByteArray& frames, int stallMs)
+    {
+        const int fd = m_socket.descriptor();
+        while (m_written < frames.size()) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, stallMs) != 1)
+                break;
+            const ssize_t n = ::send(fd, frames.constData() + m_written, std::size_t(frames.size() - m_written),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                break;
+            m_written += std::max<ssize_t>(n, 0);
+        }
+        return m_written;
+    }
+
+    // Sends the rest of `frames` while reading answers, until `count` have come.
+    QStringList finish(const QByteArray& frames, int count)
+    {
+        const int fd = m_socket.descriptor();
+        FrameDecoder decoder;
+        QStringList answers;
+        while (answers.size() < count) {
+            pollfd p{fd, short(POLLIN | (m_written < frames.size() ? POLLOUT : 0)), 0};
+            if (::poll(&p, 1, test::scaled(10000)) != 1)
+                break;
+            if (p.revents & POLLOUT) {
+                const ssize_t n = ::send(fd, frames.constData() + m_written, std::size_t(frames.size() - m_written),
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                m_written += std::max<ssize_t>(n, 0);
+            }
+            if (p.revents & (POLLIN | POLLHUP)) {
+                char buffer[64 * 1024];
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n == 0)
+                    break;
+                decoder.feed(QByteArrayView(buffer, std::max<ssize_t>(n, 0)));
+                while (std::optional<QString> answer = decoder.takeFrame())
+                    answers.append(*answer);
+            }
+        }
+        return answers;
+    }
+
+private:
+    LocalSocket m_socket;
+    qsizetype m_written = 0;
+};
 
 } // namespace
 
@@ -219,6 +318,69 @@ private Q_SLOTS:
         QVERIFY(broken.waitForClosed());
         QCOMPARE(officeOf(session->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
         QCOMPARE(host.commands(), QStringList{ProfileQuery});
+    }
+    // A client that sends nothing, or only part of a frame, for the silent time is closed;
+    // one that keeps sending commands is not. The window's session, closed while it sat
+    // idle, connects again for its next command without a word.
+    void silentClientsAreClosed()
+    {
+        const int silentMs = test::scaled(400);
+        LimitedServer server({256, silentMs, 256 * 1024});
+        QVERIFY(server.listening);
+        const auto session = HostSession::Create();
+        QCOMPARE(officeOf(session->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
+        test::RawClient silent(path());
+        test::RawClient halfway(path());
+        halfway.send(encodeFrame(ProfileQuery)->left(6));
+        test::RawClient busy(path());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 3 * silentMs) {
+            busy.sendFrame(ProfileQuery);
+            QVERIFY(busy.readFrame());
+            QTest::qWait(silentMs / 4);
+        }
+        QVERIFY(silent.waitForClosed());
+        QVERIFY(halfway.waitForClosed());
+        busy.sendFrame(ProfileQuery);
+        QCOMPARE(officeOf(busy.readFrame().value_or(QString())), QStringLiteral("OSLKV0100"));
+        QCOMPARE(officeOf(session->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
+        QCOMPARE(server.notices().filter("only part of a frame").size(), 1);
+    }
+
+    // A client that sends commands and never reads the answers: the session stops reading
+    // its commands while its answers pile up, so the client is held up instead of the
+    // session's memory growing; once it reads, every command is answered, in order. Other
+    // clients are served meanwhile.
+    void clientThatDoesNotReadIsNotReadEither()
+    {
+        test::HostFixture host;
+        constexpr int Count = 50000;
+        QStringList commands;
+        QByteArray frames;
+        for (int n = 0; n < Count; ++n) {
+            commands.append(QStringLiteral("FQIOSL-LON%1SEP+LHC").arg(n % 28 + 1, 2, 10, QLatin1Char('0')));
+            frames += *encodeFrame(commands.last());
+        }
+        const auto logged = [&host] {
+            QFile log(host.logPath());
+            return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : -1;
+        };
+        Flooder flooder(path());
+        QVERIFY(flooder.connected);
+        QVERIFY2(flooder.writeUntilStalled(frames, test::scaled(1000)) < frames.size(),
+                 "the session read every command although no answer was read");
+        const int answeredWhileStalled = logged();
+        QVERIFY2(answeredWhileStalled < Count / 4, qPrintable(QString::number(answeredWhileStalled)));
+
+        QCOMPARE(officeOf(HostSession::Create()->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
+        host.clearLog();
+        const QStringList answers = flooder.finish(frames, Count);
+        QCOMPARE(answers.size(), Count);
+        const HostLogic logic(QStringLiteral("OSLKV0100"));
+        for (const int n : {0, answeredWhileStalled, Count - 1})
+            QCOMPARE(answers[n], logic.answer(commands[n]).answer);
+        QCOMPARE(logged(), Count - answeredWhileStalled);
     }
 };
 

@@ -1,5 +1,10 @@
 #include "HostFixture.h"
+#include "HostProcess.h"
+#include "IdleClients.h"
+#include "ProcessProbe.h"
+#include "toolkit/ErrorReporter.h"
 #include "toolkit/HostSession.h"
+#include "toolkit/LocalSocket.h"
 #include "toolkit/OfficeProfile.h"
 #include "toolkit/SessionPaths.h"
 #include "StaleSocket.h"
@@ -10,16 +15,29 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 using namespace kvx;
 
 namespace {
 const int WaitMs = kvx::test::scaled(20000);
+
+QString officeAnswered()
+{
+    try {
+        const QString answer = HostSession::Create()->SendCommand(OfficeProfile().BuildQuery(ProfileRecord()));
+        return OfficeProfile().ParseResponse(answer).Item(QVariant(OfficeIdKey)).toString();
+    } catch (const ComponentError& error) {
+        return error.description;
+    }
+}
 
 // Reads the program's standard output until it holds `text`; all it read.
 QString outputUpTo(QProcess& process, const QString& text)
@@ -29,7 +47,7 @@ QString outputUpTo(QProcess& process, const QString& text)
         output += QString::fromUtf8(process.readAllStandardOutput());
     return output;
 }
-}
+} // namespace
 
 // The kvx-host program itself, started as a process in the test's runtime folder.
 class TestKvxHost : public QObject {
@@ -215,6 +233,9 @@ private Q_SLOTS:
             << QStringList{"--office", "OS1KV0100"} << false << "as KVX takes it";
         QTest::newRow("log in a missing folder")
             << QStringList{"--log", "/nonexistent-kvx-folder/log.jsonl"} << false << "Cannot open the log";
+        QTest::newRow("socket path too long for a socket address")
+            << QStringList{"--socket", "/tmp/" + QString(120, 'k') + ".sock"} << false
+            << "is 130 bytes long; a Unix socket address holds at most 107.";
     }
     void refusesToStart()
     {
@@ -237,6 +258,116 @@ private Q_SLOTS:
             const QString answer = HostSession::Create()->SendCommand(OfficeProfile().BuildQuery(ProfileRecord()));
             QCOMPARE(OfficeProfile().ParseResponse(answer).Item(QVariant(OfficeIdKey)).toString(), QStringLiteral("BGOKV0200"));
         }
+    }
+    // Many idle connections use up the descriptors: the session keeps its socket and keeps
+    // listening, says so once, closes the connections that arrive meanwhile instead of
+    // leaving them waiting, does not spin, and serves again once descriptors are free.
+    void descriptorShortageKeepsTheSocket()
+    {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        // The sanitizer runtime opens a pipe of its own to check an object's type: out of
+        // descriptors, it reports the server's own signal as a bad object and ends it.
+        QSKIP("the sanitizer runtime itself needs descriptors; the plain build runs this");
+#endif
+#endif
+        test::HostProcess host;
+        QVERIFY(host.isListening());
+        QVERIFY(test::limitDescriptors(host.pid(), test::openDescriptors(host.pid()) + 4));
+        test::IdleClients idle(SessionPaths::sessionSocket(), 100);
+        QTRY_VERIFY_WITH_TIMEOUT(host.errors().contains("Out of file descriptors"), WaitMs);
+
+        LocalSocket late;
+        QVERIFY(late.connectTo(SessionPaths::sessionSocket(), QDeadlineTimer(WaitMs)));
+        QByteArray nothing;
+        QVERIFY(!late.read(nothing, QDeadlineTimer(WaitMs)));
+        QCOMPARE(late.error(), LocalSocket::Error::Closed);
+
+        const qint64 before = test::processorMs(host.pid());
+        QTest::qWait(2000);
+        QVERIFY2(test::processorMs(host.pid()) - before < 200, "the session spins while out of descriptors");
+        QVERIFY(host.isRunning());
+        QVERIFY(QFile::exists(SessionPaths::sessionSocket()));
+
+        idle.closeAll();
+        QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), WaitMs);
+        QCOMPARE(host.errors().count("Out of file descriptors"), 1);
+    }
+
+    // Beyond 256 clients each new connection is closed at once, with one line to say so;
+    // the session serves again as soon as a place is free.
+    void clientsBeyondTheLimitAreClosed()
+    {
+        test::HostProcess host;
+        QVERIFY(host.isListening());
+        test::IdleClients idle(SessionPaths::sessionSocket(), 300);
+        QVERIFY(idle.connected() > 256);
+        QTRY_COMPARE_WITH_TIMEOUT(idle.closedByPeer(), idle.connected() - 256, WaitMs);
+        QCOMPARE(host.errors().count("Reached the limit of 256 clients"), 1);
+
+        idle.closeAll();
+        QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), WaitMs);
+        QVERIFY(host.isRunning());
+    }
+
+    // Sessions started at the same instant: one serves the socket, the others say so and end.
+    void startsAtTheSameInstantLeaveOneSession()
+    {
+        std::vector<std::unique_ptr<QProcess>> hosts;
+        for (int n = 0; n < 6; ++n) {
+            hosts.push_back(std::make_unique<QProcess>());
+            hosts.back()->start(program(), {});
+        }
+        const auto running = [&] {
+            int count = 0;
+            for (const auto& host : hosts)
+                count += host->state() != QProcess::NotRunning;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 1, WaitMs);
+        for (const auto& host : hosts) {
+            if (host->state() != QProcess::NotRunning)
+                continue;
+            QCOMPARE(host->exitCode(), 1);
+            const QString errors = QString::fromUtf8(host->readAllStandardError());
+            QVERIFY2(errors.contains("already listening"), qPrintable(errors));
+        }
+        QCOMPARE(officeAnswered(), QStringLiteral("OSLKV0100"));
+        for (const auto& host : hosts) {
+            if (host->state() == QProcess::NotRunning)
+                continue;
+            host->terminate();
+            QVERIFY(host->waitForFinished(WaitMs));
+        }
+        QVERIFY(!QFile::exists(SessionPaths::sessionSocket()));
+        QVERIFY(!QFile::exists(SessionPaths::sessionSocket() + ".lock"));
+    }
+
+    // The lock beside the socket: a session that holds it, even before it listens, keeps a
+    // second one out; a killed session's lock and socket are taken over.
+    void lockBesideTheSocket()
+    {
+        const QString socket = SessionPaths::sessionSocket();
+        {
+            QLockFile starting(socket + ".lock");
+            QVERIFY(starting.tryLock(0));
+            QProcess second;
+            second.start(program(), {});
+            QVERIFY(second.waitForFinished(WaitMs));
+            QCOMPARE(second.exitCode(), 1);
+            const QString errors = QString::fromUtf8(second.readAllStandardError());
+            QVERIFY2(errors.contains(QStringLiteral("process %1 holds").arg(QCoreApplication::applicationPid())),
+                     qPrintable(errors));
+        }
+        {
+            test::HostProcess killed;
+            QVERIFY(killed.isListening());
+            killed.kill();
+        }
+        QVERIFY(QFile::exists(socket + ".lock"));
+        test::HostProcess next;
+        QVERIFY(next.isListening());
+        QCOMPARE(officeAnswered(), QStringLiteral("OSLKV0100"));
     }
 };
 

@@ -56,6 +56,9 @@ private Q_SLOTS:
         QTest::newRow("point of ticketing") << "txtTicket" << "Point of ticketing";
         QTest::newRow("keep image, trailing blank dropped") << "chkRedisplay" << "Keep Image";
         QTest::newRow("button, access key marker dropped") << "CmdEncDec" << "Encode";
+        QTest::newRow("OK, access key marker dropped") << "CmdOK" << "OK";
+        QTest::newRow("mirror return, access key marker dropped") << "chkMirrrorImage" << "Mirror Return";
+        QTest::newRow("global routing, access key marker dropped") << "chkGlobalRouting" << "Global Routing";
     }
     void nameFollowsLabelAndColumn()
     {

@@ -4,6 +4,8 @@
 #include "FormFixture.h"
 #include "TestEnvironment.h"
 
+#include "Timeouts.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +13,16 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <optional>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace kvx;
 using kvx::test::FormFixture;
@@ -19,7 +31,12 @@ namespace {
 
 using test::FieldStore;
 
-QString storeFile() { return FieldStore::file(); }
+// Asked of QSettings once, before any test puts something at the path that would hold it up.
+QString storeFile()
+{
+    static const QString file = FieldStore::file();
+    return file;
+}
 
 void writeStore(const QList<std::pair<QString, QString>>& values)
 {
@@ -49,6 +66,66 @@ QByteArray junk(int size)
     return bytes;
 }
 
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// What stands at a path, as far as a test can tell it apart: kind, mode, owner and bytes.
+QString fingerprint(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    QString print = QStringLiteral("mode %1 uid %2").arg(info.st_mode, 0, 8).arg(info.st_uid);
+    if (S_ISLNK(info.st_mode))
+        print += " -> " + QFile::symLinkTarget(path);
+    if (S_ISREG(info.st_mode)) {
+        QFile file(path);
+        print += file.open(QIODevice::ReadOnly) ? " " + QString::fromLatin1(file.readAll().toHex()) : " unreadable";
+    }
+    return print;
+}
+
+// Watches a named pipe while a start runs: if a reader is still stuck opening it after the
+// wait, it is set free (the pipe opened for writing and closed), so that the test ends
+// and tells instead of hanging.
+class PipeWatch {
+public:
+    PipeWatch(const QString& path, int waitMs)
+        : m_thread([this, native = QFile::encodeName(path), waitMs] {
+              std::unique_lock lock(m_mutex);
+              if (m_done.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_cancelled; }))
+                  return;
+              const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) {
+                  readerWasStuck = true;
+                  ::close(fd);
+              }
+          })
+    {
+    }
+    ~PipeWatch()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_cancelled = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+    bool readerWasStuck = false;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_cancelled = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestFieldSettings : public QObject {
@@ -57,6 +134,12 @@ private Q_SLOTS:
     void init()
     {
         FieldStore::remove();
+    }
+    // A named pipe left at the store's path would hold up QSettings in the next init().
+    void cleanup()
+    {
+        QFile::remove(storeFile());
+        ::chmod(QFile::encodeName(QFileInfo(storeFile()).path()).constData(), 0755);
     }
 
     // What an agent typed comes back at the next start exactly as typing left it: texts,
@@ -161,21 +244,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("origin");
         QTest::addColumn<QString>("dest0");
+        QTest::addColumn<bool>("tooLarge");   // not read: a message, empty fields
 
-        QTest::newRow("binary garbage") << QByteArray("\0\x01\xff\xfe[[[=\n\x7f", 11) << "" << "";
-        QTest::newRow("unclosed group") << QByteArray("[Settings\nOrigin=OSL\n") << "OSL" << "";
-        QTest::newRow("garbage after values") << QByteArray("[Settings]\nOrigin=OSL\n\x01\xff junk\n[\n") << "OSL" << "";
-        QTest::newRow("value read as a list") << QByteArray("[Settings]\nDest0=LON, FRA\n") << "" << "LON, FRA";
+        QTest::newRow("binary garbage") << QByteArray("\0\x01\xff\xfe[[[=\n\x7f", 11) << "" << "" << false;
+        QTest::newRow("unclosed group") << QByteArray("[Settings\nOrigin=OSL\n") << "OSL" << "" << false;
+        QTest::newRow("garbage after values") << QByteArray("[Settings]\nOrigin=OSL\n\x01\xff junk\n[\n") << "OSL" << "" << false;
+        QTest::newRow("value read as a list") << QByteArray("[Settings]\nDest0=LON, FRA\n") << "" << "LON, FRA" << false;
         QTest::newRow("unknown stored type") << QByteArray("[Settings]\nDest0=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QRect)\n")
-                                             << "" << "";
+                                             << "" << "" << false;
         QTest::newRow("unterminated quote") << QByteArray("[Settings]\nOrigin=\"OSL\nDest0=LON\n")
-                                            << "OSL\nDest0=LON\n" << "";
-        QTest::newRow("cut off mid-line") << QByteArray("[Settings]\nOrigin=OSL\nDest0=LO") << "OSL" << "LO";
-        QTest::newRow("5 MB of junk") << junk(5 << 20) << "" << "";
+                                            << "OSL\nDest0=LON\n" << "" << false;
+        QTest::newRow("cut off mid-line") << QByteArray("[Settings]\nOrigin=OSL\nDest0=LO") << "OSL" << "LO" << false;
+        QTest::newRow("5 MB of junk") << junk(5 << 20) << "" << "" << true;
         QTest::newRow("odd characters") << QString("[Settings]\nOrigin=\u00c5\u202e\U0001F600\t;#\nDest0=\\0\\x1\n").toUtf8()
-                                        << QString("\u00c5\u202e\U0001F600") << QString(QChar(0)) + QChar(1);
-        QTest::newRow("a megabyte in one value") << "[Settings]\nDest0=" + QByteArray(1 << 20, 'X') + '\n' << ""
-                                                 << QString(32767, 'X');
+                                        << QString("\u00c5\u202e\U0001F600") << QString(QChar(0)) + QChar(1) << false;
+        QTest::newRow("a megabyte in one value") << "[Settings]\nDest0=" + QByteArray((1 << 20) - 64, 'X') + '\n' << ""
+                                                 << QString(32767, 'X') << false;
+        QTest::newRow("a byte over a megabyte") << "[Settings]\nOrigin=OSL\n" + QByteArray((1 << 20) - 21, '#') << "" << ""
+                                                << true;
     }
 
     void damagedStoreIsReadAndMended()
@@ -183,11 +269,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, origin);
         QFETCH(QString, dest0);
+        QFETCH(bool, tooLarge);
         QVERIFY(writeRawStore(bytes));
         {
             FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
-            QVERIFY(fx.desktop.boxes.isEmpty());
+            QCOMPARE(fx.desktop.boxes.size(), tooLarge ? 1 : 0);
+            if (tooLarge) {
+                QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotRestoredText);
+                QVERIFY2(fx.desktop.boxes.first().detail.contains(QStringLiteral("%1: the file is %2 bytes long, more than the "
+                                                                                 "1048576 a store may hold; it is not read.")
+                                                                      .arg(storeFile()).arg(bytes.size())),
+                         qPrintable(fx.desktop.boxes.first().detail));
+                fx.desktop.reset();
+            }
             QCOMPARE(fx->txtOrigin->text(), origin);
             QCOMPARE(fx->txtDest[0]->text(), dest0);
             QVERIFY(fx.fill(test::OneLeg + QStringList{"txtDest(1)="}));
@@ -207,15 +302,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("folderAtFile");
         QTest::addColumn<bool>("keepImage");
-        QTest::newRow("folder at the file") << true << false;
-        QTest::newRow("file at the folder") << false << false;
-        QTest::newRow("folder at the file, Keep Image") << true << true;
+        QTest::addColumn<QString>("reason");
+        const QString folder = "the file is a folder, not a regular file; it is left alone.";
+        QTest::newRow("folder at the file") << true << false << folder;
+        QTest::newRow("file at the folder")
+            << false << false << QFileInfo(storeFile()).path() + ", where its folder belongs, is a file.";
+        QTest::newRow("folder at the file, Keep Image") << true << true << folder;
     }
 
     void unwritableStoreStopsOk()
     {
         QFETCH(bool, folderAtFile);
         QFETCH(bool, keepImage);
+        QFETCH(QString, reason);
         const QString file = storeFile();
         if (folderAtFile) {
             QVERIFY(QDir().mkpath(file));
@@ -225,14 +324,17 @@ private Q_SLOTS:
         }
         FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
-        QVERIFY(fx.desktop.boxes.isEmpty());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotRestoredText);
+        QCOMPARE(fx.desktop.boxes.first().detail, file + ": " + reason);
+        fx.desktop.reset();
         fx->chkRedisplay->setChecked(keepImage);
         QVERIFY(fx.fill(test::OneLeg));
         const QStringList before = test::boxStates(fx.form());
         fx->CmdOK_Click();
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotSavedText);
-        QVERIFY2(fx.desktop.boxes.first().detail.contains(file), qPrintable(fx.desktop.boxes.first().detail));
+        QCOMPARE(fx.desktop.boxes.first().detail.section('\n', 0, 0), file + ": " + reason);
         for (const QJsonObject& entry : fx.host.entries())
             QCOMPARE(entry.value("kind").toString(), QStringLiteral("profile"));
         QVERIFY(!fx->isUnloaded());
@@ -240,6 +342,125 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         QCOMPARE(QApplication::activeWindow(), &fx.form());
         QCOMPARE(test::boxStates(fx.form()), before);
+    }
+    // A store that is not a regular file of the agent's, in a folder of the agent's, is
+    // neither read nor written: the window starts empty with a message naming the file and
+    // the reason, OK says the request could not be saved and sends nothing, and what stands
+    // there is left exactly as it was. A named pipe never holds up the start.
+    void refusedStoreIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");   // %1: the store's folder, %2: the link's target
+        QTest::newRow("named pipe") << "pipe" << "the file is a named pipe, not a regular file; it is left alone.";
+        QTest::newRow("device node") << "device" << "the file is a character device, not a regular file; it is left alone.";
+        QTest::newRow("link to a device node")
+            << "link to device" << "the file is a link to %2, which is a character device, not a regular file; it is left alone.";
+        QTest::newRow("link to another user's file")
+            << "link to another's" << "the file is a link to %2, which belongs to another user (uid 65534); it is left alone.";
+        QTest::newRow("another user's folder")
+            << "another's folder" << "its folder %1 belongs to another user (uid 65534); it is left alone.";
+        QTest::newRow("folder anyone may write into") << "open folder" << "its folder %1 can be written by any user; it is left alone.";
+        QTest::newRow("link to nothing") << "dangling link" << "the file is a link to %2, which does not exist; it is left alone.";
+    }
+    void refusedStoreIsLeftAlone()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        const bool needsRoot = setup.contains("device") || setup.contains("another");
+        if (needsRoot && ::getuid() != 0)
+            QSKIP("device nodes and files of another user need root");
+        const QString file = storeFile();
+        const QString folder = QFileInfo(file).path();
+        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("target");
+        const QByteArray native = QFile::encodeName(setup.startsWith("link") || setup == "dangling link" ? target : file);
+        if (setup.contains("pipe"))
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        if (setup.contains("device"))
+            QCOMPARE(::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);   // as /dev/null
+        if (setup.contains("another") || setup == "open folder")
+            QVERIFY(writeRawStore("[Settings]\nOrigin=OSL\nDest0=LON\n"));
+        if (setup == "link to another's") {
+            QVERIFY(QFile::rename(file, target));
+            QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        }
+        if (setup == "another's folder")
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        if (setup == "open folder")
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        if (setup.startsWith("link") || setup == "dangling link")
+            QVERIFY(QFile::link(target, file));
+        const QString before = fingerprint(file) + " | " + fingerprint(target) + " | " + fingerprint(folder);
+        const QString detail = file + ": " + QString(reason).replace("%1", folder).replace("%2", target);
+
+        {
+            FormFixture fx(FormFixture::Store::Kept);
+            std::optional<PipeWatch> watch;
+            if (setup == "pipe")
+                watch.emplace(file, test::scaled(5000));
+            QVERIFY(fx.load());
+            QVERIFY2(!watch || !watch->readerWasStuck, "the start was stuck opening the pipe");
+            QCOMPARE(fx.desktop.boxes.size(), 1);
+            QCOMPARE(fx.desktop.boxes.first().icon, Desktop::Icon::Exclamation);
+            QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotRestoredText);
+            QCOMPARE(fx.desktop.boxes.first().detail, detail);
+            QVERIFY(fx->txtOrigin->text().isEmpty());
+            QCOMPARE(fx->txtSales->text(), QStringLiteral("OSL"));   // from the office, as on a first start
+
+            fx.desktop.reset();
+            QVERIFY(fx.fill(test::OneLeg));
+            fx->CmdOK_Click();
+            QCOMPARE(fx.desktop.boxes.size(), 1);
+            QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotSavedText);
+            QCOMPARE(fx.desktop.boxes.first().detail.section('\n', 0, 0), detail);
+            QVERIFY(fx.host.entries(QStringLiteral("pricing")).isEmpty());
+            QVERIFY(!fx->isUnloaded());
+        }
+        QCOMPARE(fingerprint(file) + " | " + fingerprint(target) + " | " + fingerprint(folder), before);
+    }
+
+    // A new store is for the agent alone (file 0600, folder 0700); a store that exists, or
+    // is reached through a link to a file of the agent's, is written as always: it keeps its
+    // mode, the link stays a link, and the next start restores the request through it.
+    void savedStoreModes_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("mode");   // of the file written to
+        QTest::newRow("new store") << "none" << 0600;
+        QTest::newRow("store of mode 0644") << "file" << 0644;
+        QTest::newRow("link to the agent's own file") << "link" << 0640;
+    }
+    void savedStoreModes()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, mode);
+        const QString file = storeFile();
+        QTemporaryDir elsewhere;
+        const QString written = setup == "link" ? elsewhere.filePath("kvx.conf") : file;
+        if (setup != "none") {
+            QVERIFY(writeRawStore("[Settings]\nOrigin=BGO\n"));
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        }
+        if (setup == "link")
+            QVERIFY(QFile::rename(file, written) && QFile::link(written, file));
+        {
+            FormFixture fx(FormFixture::Store::Kept);
+            QVERIFY(fx.load());
+            QVERIFY(fx.desktop.boxes.isEmpty());
+            QCOMPARE(fx->txtOrigin->text(), setup == "none" ? QString() : QStringLiteral("BGO"));
+            QVERIFY(fx.fill(test::OneLeg));
+            fx->CmdOK_Click();
+            QVERIFY(fx.desktop.boxes.isEmpty());
+            QCOMPARE(fx.host.entries(QStringLiteral("pricing")).size(), 1);
+        }
+        QCOMPARE(int(modeOf(written)), mode);
+        if (setup == "none")
+            QCOMPARE(int(modeOf(QFileInfo(file).path())), 0700);
+        QCOMPARE(QFileInfo(file).isSymLink(), setup == "link");
+        FormFixture next(FormFixture::Store::Kept);
+        QVERIFY(next.load());
+        QCOMPARE(next->txtDest[0]->text(), QStringLiteral("LON"));
     }
 };
 

@@ -1,13 +1,15 @@
 // The keyboard as an agent uses it all day, with real focus: Enter in a box and on a
-// focused button, Alt chords, editing chords in the point of sale, a check that hands a
-// full box back, and F1.
+// focused button, access keys in both windows, Alt chords, editing chords in the point of
+// sale, a check that hands a full box back, and F1.
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
 #include "WhileOpen.h"
 #include "Timeouts.h"
 #include "toolkit/ui/HelpProvider.h"
+#include "encode/frmEncDec.h"
 #include "grid/GridNavigation.h"
+#include "toolkit/ui/EncodeDecode.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +60,24 @@ void storeOneLeg()
     store.setValue(QStringLiteral("Dest0"), QStringLiteral("LON"));
     store.setValue(QStringLiteral("Date0"), QStringLiteral("01SEP"));
     store.sync();
+}
+
+// The store of a window that starts with the one-leg request restored, or empty.
+FormFixture::Store oneLegIf(bool restored)
+{
+    if (!restored)
+        return FormFixture::Store::Emptied;
+    storeOneLeg();
+    return FormFixture::Store::Kept;
+}
+
+// Empty when the session received one pricing command ending in `sent`, or none when
+// `sent` is empty; otherwise what it did receive.
+QString wrongSent(FormFixture& fx, const QString& sent)
+{
+    const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
+    const bool right = sent.isEmpty() ? pricing.isEmpty() : pricing.size() == 1 && pricing.first().endsWith(sent);
+    return right ? QString() : QStringLiteral("expected ...%1, the session received [%2]").arg(sent, pricing.join(", "));
 }
 
 // The name of the modal dialog that opens next; it is closed at once.
@@ -114,20 +134,13 @@ private Q_SLOTS:
         QFETCH(Strokes, strokes);
         QFETCH(QString, sent);
         QFETCH(bool, unloaded);
-        if (restored)
-            storeOneLeg();
-        FormFixture fx(restored ? FormFixture::Store::Kept : FormFixture::Store::Emptied);
+        FormFixture fx(oneLegIf(restored));
         QVERIFY(fx.load());
         if (restored)
             QTest::mouseClick(fx->txtOrigin, Qt::LeftButton);
         strike(fx, strokes);
-        const QStringList pricing = fx.host.commands().filter(QStringLiteral("FQI"));
-        if (sent.isEmpty()) {
-            QVERIFY2(pricing.isEmpty(), qPrintable(pricing.join('\n')));
-        } else {
-            QCOMPARE(pricing.size(), 1);
-            QVERIFY2(pricing.first().endsWith(sent), qPrintable(pricing.first()));
-        }
+        const QString wrong = wrongSent(fx, sent);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(fx->isUnloaded(), unloaded);
         QVERIFY2(fx.desktop.boxes.isEmpty(), fx.desktop.boxes.isEmpty() ? "" : qPrintable(fx.desktop.boxes.first().text));
     }
@@ -174,6 +187,72 @@ private Q_SLOTS:
         QCOMPARE(fx->txtDest[1]->isEnabled(), fx->txtDest[0]->text().size() == 3);
     }
 
+    // Each access key of the window, pressed as the keyboard sends it. A check box ticks
+    // at once with its hint, as a click does, so a key typed right after the chord already
+    // sees it; a disabled OK takes no access key and the chord beeps wherever the focus is.
+    void accessKeys_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<Strokes>("strokes");
+        QTest::addColumn<QString>("sent");      // the command's end, or empty: nothing sent
+        QTest::addColumn<bool>("unloaded");
+        QTest::addColumn<QString>("ticked");    // K, M, G: Keep Image, Mirror Return, Global Routing
+        QTest::addColumn<QString>("hint");      // checked while the window is open
+        QTest::addColumn<QString>("focus");     // likewise
+        QTest::addColumn<int>("beeps");
+
+        const QString keep = frmKVX::KeepImageHint, mirror = frmKVX::MirrorReturnHint;
+        QTest::newRow("Alt+O sends") << true << Strokes{alt('o')} << "01SEP/SOSL" << true << "" << "" << "" << 0;
+        QTest::newRow("Alt+K, Alt+O send and keep the window")
+            << true << Strokes{alt('k'), alt('o')} << "01SEP/SOSL" << false << "K" << keep << "chkRedisplay" << 0;
+        QTest::newRow("Alt+M and Enter at once send the mirror")
+            << true << Strokes{alt('m'), press(Qt::Key_Return)} << "01SEP/R/SOSL" << true << "M" << "" << "" << 0;
+        QTest::newRow("Alt+O on a disabled OK beeps in a box")
+            << false << Strokes{keys("osl"), alt('o')} << "" << false << ""
+            << QString::fromLatin1(layout::DestinationHint) << "txtDest(0)" << 1;
+        QTest::newRow("Alt+O on a disabled OK beeps on a check box")
+            << false << Strokes{alt('k'), alt('o')} << "" << false << "K" << keep << "chkRedisplay" << 1;
+        QTest::newRow("Alt+K ticks Keep Image with its hint")
+            << false << Strokes{alt('k')} << "" << false << "K" << keep << "chkRedisplay" << 0;
+        QTest::newRow("Alt+K again unticks it and clears the hint")
+            << false << Strokes{alt('k'), alt('k')} << "" << false << "" << "" << "chkRedisplay" << 0;
+        QTest::newRow("Alt+M from a box ticks Mirror Return with its hint")
+            << false << Strokes{keys("osl"), alt('m')} << "" << false << "M" << mirror << "chkMirrrorImage" << 0;
+        QTest::newRow("Alt+M again unticks it and clears the hint")
+            << false << Strokes{alt('m'), alt('m')} << "" << false << "" << "" << "chkMirrrorImage" << 0;
+        QTest::newRow("Alt+G shows the global-routing row")
+            << false << Strokes{alt('g')} << "" << false << "G" << "" << "chkGlobalRouting" << 0;
+        QTest::newRow("Alt+G again hides it") << false << Strokes{alt('g'), alt('g')} << "" << false << "" << ""
+                                               << "chkGlobalRouting" << 0;
+        QTest::newRow("Alt+X on a check box opens nothing and beeps")
+            << false << Strokes{alt('m'), alt('x')} << "" << false << "M" << mirror << "chkMirrrorImage" << 1;
+    }
+    void accessKeys()
+    {
+        QFETCH(bool, restored);
+        QFETCH(Strokes, strokes);
+        QFETCH(QString, sent);
+        QFETCH(bool, unloaded);
+        QFETCH(QString, ticked);
+        FormFixture fx(oneLegIf(restored));
+        QVERIFY(fx.load());
+        fx.host.clearLog();
+        strike(fx, strokes);
+        const QString wrong = wrongSent(fx, sent);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(fx->isUnloaded(), unloaded);
+        QCOMPARE(fx->chkRedisplay->isChecked(), ticked.contains('K'));
+        QCOMPARE(fx->chkMirrrorImage->isChecked(), ticked.contains('M'));
+        QCOMPARE(fx->chkGlobalRouting->isChecked(), ticked.contains('G'));
+        QCOMPARE(fx->txtGlobalRouting[0]->isHidden(), !ticked.contains('G'));
+        QTEST(fx.desktop.beeps, "beeps");
+        QVERIFY(fx.desktop.boxes.isEmpty());
+        if (!unloaded) {
+            QTEST(fx->hint(), "hint");
+            QTEST(fx.focusedName(), "focus");
+        }
+    }
+
     void accessKeysStillWork()
     {
         storeOneLeg();
@@ -183,13 +262,89 @@ private Q_SLOTS:
         QVERIFY(fx->CmdEncDec->isEnabled());
         ModalWatch watch;
         strike(fx, {alt('e')});
-        // An access key presses its button as a click does, a moment later.
+        // An access key presses its button as a click does.
         QTRY_COMPARE_WITH_TIMEOUT(watch.opened, QStringLiteral("frmEncDec"), test::scaled(5000));
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         fx->txtOrigin->setFocus();
         strike(fx, {alt('c')});
         QTRY_VERIFY_WITH_TIMEOUT(fx->txtOrigin->text().isEmpty(), test::scaled(5000));
         QCOMPARE(fx.desktop.beeps, 0);
+    }
+
+    // The encode dialog's access keys, typed in the dialog opened by Alt+E from an origin
+    // holding OS: OK and Clear as designed, Alt+N for Cancel, Alt+A for the entry's caption.
+    void encodeDialogKeys_data()
+    {
+        QTest::addColumn<Strokes>("strokes");
+        QTest::addColumn<bool>("open");         // the dialog after the strokes
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("focus");     // while open
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<QString>("origin");    // once the dialog has closed
+
+        QTest::newRow("Alt+O takes the chosen code")
+            << Strokes{keys("oslo"), press(Qt::Key_Down), press(Qt::Key_Return), alt('o')} << false << "" << "" << 0
+            << "OSL";
+        QTest::newRow("Alt+O on a disabled OK beeps in the entry")
+            << Strokes{keys("os"), alt('o')} << true << "OS" << "encCity" << 1 << "OS";
+        QTest::newRow("Alt+O on a disabled OK beeps on a button")
+            << Strokes{keys("os"), press(Qt::Key_Tab), alt('o')} << true << "OS" << "CmdClear" << 1 << "OS";
+        QTest::newRow("Alt+C empties the entry") << Strokes{keys("osl"), alt('c')} << true << "" << "encCity" << 0
+                                                 << "OS";
+        QTest::newRow("Alt+A goes back to the entry")
+            << Strokes{keys("osl"), press(Qt::Key_Tab), alt('a')} << true << "OSL" << "encCity" << 0 << "OS";
+        QTest::newRow("Alt+N cancels") << Strokes{keys("osl"), alt('n')} << false << "" << "" << 0 << "OS";
+    }
+    void encodeDialogKeys()
+    {
+        QFETCH(Strokes, strokes);
+        QFETCH(bool, open);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx.type(QStringLiteral("os"));
+        bool wasOpen = false;
+        QString entry, focus;
+        test::WhileOpen<frmEncDec> steps([&](frmEncDec& dialog) {
+            for (const Stroke& s : strokes) {
+                // Keys go where the keyboard is: to the open list, otherwise the focus.
+                QWidget* popup = QApplication::activePopupWidget();
+                QWidget* target = popup ? popup : QApplication::focusWidget();
+                if (!s.text.isEmpty())
+                    QTest::keyClicks(target, s.text);
+                else if (s.modifiers & Qt::AltModifier)
+                    QTest::keyClick(target, char(QChar(s.key).toLower().unicode()), s.modifiers);
+                else
+                    QTest::keyClick(target, s.key, s.modifiers);
+            }
+            wasOpen = dialog.isVisible();
+            entry = dialog.encCity->text();
+            focus = fx.focusedName();
+        });
+        fx.key(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(steps.ran() && !QApplication::activeModalWidget(), test::scaled(5000));
+        QCOMPARE(wasOpen, open);
+        if (open) {
+            QTEST(entry, "entry");
+            QTEST(focus, "focus");
+        }
+        QTEST(fx.desktop.beeps, "beeps");
+        QTEST(fx->txtOrigin->text(), "origin");
+    }
+
+    // An access key's press goes to its button, not the box; when Alt is let go first the
+    // box gets only the bare letter's release, which still does not move the focus on.
+    void accessKeyLetGoAfterAltKeepsTheFocus()
+    {
+        storeOneLeg();
+        FormFixture fx(FormFixture::Store::Kept);
+        QVERIFY(fx.load());
+        fx->chkRedisplay->setChecked(true);
+        fx->txtSales->setFocus();
+        QTest::keyPress(fx->txtSales, Qt::Key_O, Qt::AltModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyRelease(fx->txtSales, Qt::Key_O, Qt::NoModifier);
+        QCOMPARE(fx.host.commands().filter(QStringLiteral("FQI")).size(), 1);
+        QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
 
     // On X the release of A comes without Ctrl when Ctrl was let go first: still a chord.

@@ -81,14 +81,14 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < layout::Labels.size(); ++i)
             QTest::newRow(layout::Labels[i].name) << layout::Labels[i].name << layout::LabelTexts[i] << true
                                                    << pixels(layout::Labels[i]) << (i < 5 ? -1 : 1);
-        const QString captions[] = {"&Encode", "OK", "&Clear", "Cancel"};
+        const QString captions[] = {"&Encode", "&OK", "&Clear", "Cancel"};
         for (std::size_t i = 0; i < layout::Buttons.size(); ++i)
             QTest::newRow(layout::Buttons[i].name) << layout::Buttons[i].name << captions[i] << (i != 1)
                                                     << pixels(layout::Buttons[i]) << 0;
-        QTest::newRow("chkGlobalRouting") << "chkGlobalRouting" << "Global Routing" << true
+        QTest::newRow("chkGlobalRouting") << "chkGlobalRouting" << "&Global Routing" << true
                                           << pixels(layout::GlobalRoutingCheck) << 1;
-        QTest::newRow("chkRedisplay") << "chkRedisplay" << "Keep Image " << true << pixels(layout::KeepImage) << 1;
-        QTest::newRow("chkMirrrorImage") << "chkMirrrorImage" << "Mirror Return" << true
+        QTest::newRow("chkRedisplay") << "chkRedisplay" << "&Keep Image " << true << pixels(layout::KeepImage) << 1;
+        QTest::newRow("chkMirrrorImage") << "chkMirrrorImage" << "&Mirror Return" << true
                                          << pixels(layout::MirrorImage) << 1;
         QTest::newRow("cboDisc") << "cboDisc" << "" << true << pixels(layout::Discount) << 0;
         QTest::newRow("fraControl") << "fraControl" << "" << true << pixels(layout::Frame) << 0;

@@ -1,12 +1,16 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "FormFixture.h"
+#include "HostProcess.h"
 #include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
 #include "TestEnvironment.h"
 #include "Timeouts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 using namespace kvx;
@@ -24,6 +28,36 @@ QStringList pricingCommands(const test::HostFixture& host)
         found << entry.value("command").toString();
     return found;
 }
+
+// The window loaded, Keep Image ticked (it stays after each OK) and the three-leg request
+// typed.
+bool typeKeptRequest(FormFixture& fx)
+{
+    if (!fx.load())
+        return false;
+    fx->chkRedisplay->setChecked(true);
+    return fx.typeFields(test::ThreeLegs);
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// What the window did while OK waited for the session.
+struct DuringTheWait {
+    bool busyCursor = false;
+    int paintsAfterUpdate = 0;
+};
 
 } // namespace
 
@@ -55,9 +89,7 @@ private Q_SLOTS:
         QFETCH(Behaviour, behaviour);
         QFETCH(QString, cause);
         FormFixture fx;
-        QVERIFY(fx.load());
-        fx->chkRedisplay->setChecked(true);
-        QVERIFY(fx.typeFields(test::ThreeLegs));
+        QVERIFY(typeKeptRequest(fx));
         const QStringList states = test::boxStates(fx.form());
         const QString expected = fx->pricingInput().GetCommand();
         fx.host.stop();
@@ -109,6 +141,59 @@ private Q_SLOTS:
         fx->CmdOK_Click();
         QVERIFY2(fx.desktop.boxes.isEmpty(), qPrintable(fx.desktop.boxes.value(0).detail));
         QCOMPARE(pricingCommands(fx.host), (QStringList{first, second}));
+    }
+    // A frozen session: while OK waits for it, the window keeps painting under a busy
+    // cursor, and what the agent types or clicks meanwhile is dropped, not delivered later.
+    // The timeout tells that the command was sent, which is true: thawed, the session
+    // carries it out. The window and the session go on working.
+    void frozenSessionKeepsTheWindowAlive()
+    {
+        const int answerMs = test::scaled(1500);
+        FormFixture fx;
+        QVERIFY(typeKeptRequest(fx));
+        const QStringList states = test::boxStates(fx.form());
+        const QString expected = fx->pricingInput().GetCommand();
+        fx.host.stop();
+        test::HostProcess host;
+        QVERIFY(host.isListening());
+        host.freeze();
+
+        PaintCounter counter(&fx.form());
+        DuringTheWait seen;
+        QTimer::singleShot(answerMs / 5, &fx.form(), [&] {
+            seen.busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            fx.type(QStringLiteral("xyz"));
+            fx.key(Qt::Key_Escape);
+            QTest::mouseClick(fx->CmdCancel, Qt::LeftButton);
+            fx->close();
+            counter.paints = 0;
+            fx->update();
+        });
+        QTimer::singleShot(answerMs * 3 / 5, &fx.form(), [&] { seen.paintsAfterUpdate = counter.paints; });
+        HostSession::setTimeouts(test::scaled(2000), answerMs);
+        fx->CmdOK_Click();
+        init();
+
+        QVERIFY(seen.busyCursor);
+        QVERIFY(seen.paintsAfterUpdate > 0);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes.first().text, err::SendFailedText);
+        QVERIFY2(fx.desktop.boxes.first().detail.contains(
+                     QStringLiteral("did not answer within %1 ms. The command was sent, so the session may still carry it out.")
+                         .arg(answerMs)),
+                 qPrintable(fx.desktop.boxes.first().detail));
+        QApplication::processEvents();
+        QVERIFY(!fx->isUnloaded());
+        QVERIFY(fx->isVisible());
+        QCOMPARE(test::boxStates(fx.form()), states);
+
+        host.thaw();
+        QTRY_COMPARE_WITH_TIMEOUT(host.commands(), QStringList{expected}, test::scaled(10000));
+        fx.desktop.reset();
+        fx->CmdOK_Click();
+        QVERIFY(fx.desktop.boxes.isEmpty());
+        QCOMPARE(host.commands(), (QStringList{expected, expected}));
     }
 };
 

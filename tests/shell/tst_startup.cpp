@@ -1,7 +1,9 @@
 #include "toolkit/AppInfo.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
+#include "DeepRuntimeDir.h"
 #include "toolkit/SessionPaths.h"
+#include "StaleSocket.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
@@ -11,6 +13,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+
+#include <memory>
+#include <optional>
 
 using namespace kvx;
 using kvx::test::FormFixture;
@@ -65,6 +70,32 @@ private Q_SLOTS:
         QVERIFY(fx->isUnloaded());
         QVERIFY(!fx->isVisible());
         QVERIFY(!fx->hasSession());
+    }
+
+    // A start made while a failed start's message is still open loads a window of its own:
+    // the failing start hands nothing over, and the agent ends with one working window.
+    void startDuringAFailedStartsMessageTakesOver()
+    {
+        FormFixture first;
+        first.host.stop();
+        std::unique_ptr<frmKVX> second;
+        bool secondLoaded = false;
+        first.desktop.onBox = [&] {
+            if (second)
+                return;
+            first.host.start();
+            second = std::make_unique<frmKVX>();
+            secondLoaded = second->Form_Load();
+        };
+        QVERIFY(!first->Form_Load());
+        QVERIFY(first->isUnloaded());
+        QVERIFY(secondLoaded);
+        QVERIFY(second->isVisible());
+        QCOMPARE(first.desktop.boxes.size(), 1);
+
+        frmKVX third;
+        QVERIFY(!third.Form_Load());
+        QVERIFY(second->isVisible());
     }
 
     // First start: the point of sale comes from the terminal's office, the typing starts
@@ -157,10 +188,24 @@ private Q_SLOTS:
         QCOMPARE(first->windowTitle(), QStringLiteral(" KVX - Informative Pricing"));
     }
 
-    // A lock held by a live process that does not answer: the second start says so.
+    // A lock held by a live process that does not answer: the second start says so, and
+    // why in small print.
+    void unreachableFirstInstanceIsReported_data()
+    {
+        QTest::addColumn<bool>("listening");   // a socket takes the request but nobody answers
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing listens") << false << "No instance answered at %1 within 3000 ms: No such file or directory.";
+        QTest::newRow("stuck instance")
+            << true << "The instance at %1 took the request but did not answer within 3000 ms.";
+    }
     void unreachableFirstInstanceIsReported()
     {
+        QFETCH(bool, listening);
+        QFETCH(QString, reason);
         QVERIFY(writeInstanceLock(QCoreApplication::applicationPid()));
+        std::optional<test::StuckListener> stuck;
+        if (listening)
+            stuck.emplace(SessionPaths::instanceSocket());
         FormFixture second;
         QVERIFY(!second->Form_Load());
         QVERIFY(!second->isVisible());
@@ -168,7 +213,23 @@ private Q_SLOTS:
         QCOMPARE(second.desktop.boxes[0].icon, Desktop::Icon::Critical);
         QCOMPARE(second.desktop.boxes[0].text, QStringLiteral("Failed to display Informative Pricing"));
         QCOMPARE(second.desktop.boxes[0].title, QStringLiteral("X"));
+        QCOMPARE(second.desktop.boxes[0].detail, reason.arg(SessionPaths::instanceSocket()));
         QFile::remove(SessionPaths::instanceLock());
+    }
+
+    // A runtime folder so deep that the instance socket does not fit a socket address:
+    // the start ends with a message naming the path and the limit.
+    void socketPathTooLongEndsTheStartWithItsReason()
+    {
+        const test::DeepRuntimeDir deep;
+        FormFixture fx;
+        QVERIFY(!fx.load());
+        QVERIFY(fx->isUnloaded());
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes[0].text, QStringLiteral("General Error"));
+        QVERIFY2(fx.desktop.boxes[0].detail.contains(deep.path() + "/kvx/kvx-instance.sock is 110 bytes long; a Unix "
+                                                                   "socket address holds at most 107."),
+                 qPrintable(fx.desktop.boxes[0].detail));
     }
 
     void lockOfADeadProcessDoesNotBlock()

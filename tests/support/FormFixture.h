@@ -5,6 +5,7 @@
 // pricing input holds and what the session received (host.commands(), host.entries()).
 #include "HostFixture.h"
 #include "RecordingDesktop.h"
+#include "toolkit/ui/BusyWait.h"
 #include "shell/frmKVX.h"
 #include "toolkit/PricingRequest.h"
 
@@ -64,6 +65,7 @@ public:
 
     HostFixture host;   // the session starts before the window and stops after it
     RecordingDesktop desktop;
+    BusyWait busyWait;   // waits for the session as the program does
 
 private:
     std::unique_ptr<frmKVX> m_form;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -19,16 +20,31 @@ using Result = InstanceGuard::Result;
 // which the first could never give from the same thread.
 class FirstInstance {
 public:
-    FirstInstance()
+    enum class Loaded { Yes, No };
+
+    explicit FirstInstance(Loaded loaded = Loaded::Yes)
     {
-        m_thread.run([this] {
+        m_thread.run([this, loaded] {
             m_guard = std::make_unique<InstanceGuard>();
             result = m_guard->acquire();
             QObject::connect(m_guard.get(), &InstanceGuard::activationRequested, m_guard.get(),
                              [this] { ++activations; });
+            if (loaded == Loaded::Yes)
+                m_guard->setReady();
         });
     }
-    ~FirstInstance()
+    ~FirstInstance() { end(); }
+
+    // After `ms`, in the first instance's own thread: its window is loaded, or it ends.
+    void loadAfter(int ms)
+    {
+        m_thread.run([this, ms] { QTimer::singleShot(ms, m_guard.get(), [this] { m_guard->setReady(); }); });
+    }
+    void endAfter(int ms)
+    {
+        m_thread.run([this, ms] { QTimer::singleShot(ms, m_guard.get(), [this] { m_guard.reset(); }); });
+    }
+    void end()
     {
         m_thread.run([this] { m_guard.reset(); });
     }
@@ -76,11 +92,36 @@ private Q_SLOTS:
     {
         InstanceGuard first;
         QCOMPARE(first.acquire(), Result::First);
+        first.setReady();
         int activations = 0;
         connect(&first, &InstanceGuard::activationRequested, this, [&] { ++activations; });
         InstanceGuard second;
         QCOMPARE(second.acquire(), Result::OtherActivated);
         QCOMPARE(activations, 1);
+    }
+
+    // A start made while the first is still loading waits: it is handed over once the
+    // first is loaded, and takes over when the first ends instead (a failed start must
+    // not swallow the start after it).
+    void startWhileTheFirstLoadsWaitsForItsOutcome_data()
+    {
+        QTest::addColumn<bool>("firstLoads");
+        QTest::newRow("first loads") << true;
+        QTest::newRow("first fails") << false;
+    }
+    void startWhileTheFirstLoadsWaitsForItsOutcome()
+    {
+        QFETCH(bool, firstLoads);
+        FirstInstance first(FirstInstance::Loaded::No);
+        QCOMPARE(first.result, Result::First);
+        QCOMPARE(answerTo("activate\n"), QByteArray("starting\n"));
+        QCOMPARE(first.activations.load(), 0);
+
+        const int outcomeMs = test::scaled(500);
+        firstLoads ? first.loadAfter(outcomeMs) : first.endAfter(outcomeMs);
+        InstanceGuard second;
+        QCOMPARE(second.acquire(), firstLoads ? Result::OtherActivated : Result::First);
+        QTRY_COMPARE(first.activations.load(), firstLoads ? 1 : 0);
     }
 
     void firstInstanceIgnoresAnythingButItsRequest_data()

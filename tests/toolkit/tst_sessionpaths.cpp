@@ -1,3 +1,4 @@
+#include "DeepRuntimeDir.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/SessionPaths.h"
@@ -96,6 +97,28 @@ private Q_SLOTS:
             QVERIFY2(error.description.contains(path), qPrintable(error.description));
             QVERIFY2(error.description.contains(reason), qPrintable(error.description));
         }
+    }
+    // A runtime folder so deep that a socket path would not fit a socket address: each
+    // socket path is refused with a message naming it and the limit; the one that fits is
+    // given as before.
+    void socketPathTooLongForAnAddressIsRefused()
+    {
+        QString session, refusal;
+        QString deepPath;
+        {
+            const test::DeepRuntimeDir deep;
+            deepPath = deep.path();
+            try {
+                session = SessionPaths::sessionSocket();
+                (void)SessionPaths::instanceSocket();
+            } catch (const ComponentError& error) {
+                QCOMPARE(error.number, err::SessionFailure);
+                refusal = error.description;
+            }
+        }
+        QCOMPARE(session, deepPath + "/kvx/pellam.sock");
+        QCOMPARE(refusal, QStringLiteral("The socket path %1/kvx/kvx-instance.sock is 110 bytes long; a Unix socket "
+                                         "address holds at most 107.").arg(deepPath));
     }
 };
 

@@ -49,8 +49,10 @@ const Entry Keys[] = {
     {"Enter", "Presses OK once the request is ready (origin, first destination and every required date "
               "complete)."},
     {"Esc", "Cancel: closes the window without sending."},
+    {"Alt+O", "OK: checks and sends the request; only beeps while OK is disabled."},
     {"Alt+E", "Encode: look up the code of a city or airport for the code box last left."},
     {"Alt+C", "Clear: empties the whole request and starts again from the origin."},
+    {"Alt+K, Alt+M, Alt+G", "Tick or untick Keep Image, Mirror Return, Global Routing."},
     {"F1", "This help."},
 };
 

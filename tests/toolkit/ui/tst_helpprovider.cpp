@@ -30,7 +30,8 @@ private Q_SLOTS:
         for (const char* expected :
              {"Destinations", "Indicator", "Date", "Airline", "Class", "Global Routing", "Point of Sale",
               "Point of Ticketing", "Discount", "1 Stop", "2 Surface", "3 Stop + Surface", "B FareBreakPoint",
-              "T Turnaround", "01SEP", "Arrow keys", "Home", "Tab", "Enter", "Esc", "Alt+E", "Alt+C", "F1",
+              "T Turnaround", "01SEP", "Arrow keys", "Home", "Tab", "Enter", "Esc", "Alt+O", "Alt+E", "Alt+C",
+              "Alt+M", "F1",
               "version 1.2.3", "kvx in /opt/kvx/bin"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
     }
