@@ -46,51 +46,41 @@ Run runWithoutDisplay(const QString& program, const QStringList& arguments)
 class TestCommandLine : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // --help and --version answer with status 0; failures a user can cause from the
+    // terminal end with a message and status 1, never with Qt's abort for a missing display.
     void answersWithoutDisplay_data()
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected");   // on standard output, or on error after a failure
         const QString version = AppInfo::version();
-        QTest::newRow("kvx --version") << "kvx" << QStringList{"--version"} << "kvx " + version;
-        QTest::newRow("kvx --help") << "kvx" << QStringList{"--help"} << "--version";
-        QTest::newRow("kvx -h after a Qt option") << "kvx" << QStringList{"-style", "Fusion", "-h"} << "--help";
-        QTest::newRow("kvx-host --version") << "kvx-host" << QStringList{"--version"} << "kvx-host " + version;
-        QTest::newRow("kvx-host --help") << "kvx-host" << QStringList{"--help"} << "--office <ID>";
-        QTest::newRow("kvx-host --window --help") << "kvx-host" << QStringList{"--window", "--help"} << "--window";
+        const auto row = [](const char* name, const char* program, const QStringList& arguments, int status,
+                            const QString& expected) {
+            QTest::newRow(name) << QString::fromLatin1(program) << arguments << status << expected;
+        };
+        row("kvx --version", "kvx", {"--version"}, 0, "kvx " + version);
+        row("kvx --help", "kvx", {"--help"}, 0, "--version");
+        row("kvx -h after a Qt option", "kvx", {"-style", "Fusion", "-h"}, 0, "--help");
+        row("kvx-host --version", "kvx-host", {"--version"}, 0, "kvx-host " + version);
+        row("kvx-host --help", "kvx-host", {"--help"}, 0, "--office <ID>");
+        row("kvx-host --window --help", "kvx-host", {"--window", "--help"}, 0, "--window");
+        row("kvx without display", "kvx", {}, 1, "no display");
+        row("kvx unknown option", "kvx", {"--colour"}, 1, "Unknown option 'colour'");
+        row("kvx-host --window without display", "kvx-host", {"--window"}, 1, "needs a display");
+        row("kvx-host unknown option", "kvx-host", {"--colour"}, 1, "Unknown option 'colour'");
     }
     void answersWithoutDisplay()
     {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
+        QFETCH(int, status);
         QFETCH(QString, expected);
         const Run run = runWithoutDisplay(program, arguments);
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(expected), qPrintable(run.out + run.err));
+        QCOMPARE(run.exitCode, status);
+        QVERIFY2((status == 0 ? run.out : run.err).contains(expected), qPrintable(run.out + run.err));
         // The benchmark's option works but is nobody else's business.
         QVERIFY(!run.out.contains(QStringLiteral("quit-when-ready")));
-    }
-
-    // Failures a user can cause from the terminal end with a message and status 1, never
-    // with Qt's abort for a missing display.
-    void refusesWithMessage_data()
-    {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("kvx without display") << "kvx" << QStringList{} << "no display";
-        QTest::newRow("kvx unknown option") << "kvx" << QStringList{"--colour"} << "Unknown option 'colour'";
-        QTest::newRow("kvx-host --window without display") << "kvx-host" << QStringList{"--window"} << "needs a display";
-        QTest::newRow("kvx-host unknown option") << "kvx-host" << QStringList{"--colour"} << "Unknown option 'colour'";
-    }
-    void refusesWithMessage()
-    {
-        QFETCH(QString, program);
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, message);
-        const Run run = runWithoutDisplay(program, arguments);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
     // This test's binary is not called kvx, yet named as main() names the program it reads
