@@ -30,6 +30,9 @@ void answerBeforeDisplay(QCommandLineParser& parser, int& argc, char** argv, boo
             parser.showVersion();
         if (parser.isSet(QStringLiteral("help")))
             parser.showHelp();
+        // With a display the real application answers --help-all, with its own options too.
+        if (parser.isSet(QStringLiteral("help-all")) && !displayKnown(argc, argv))
+            parser.process(probe);
         if (!parsed && needsDisplay && !displayKnown(argc, argv)) {
             QTextStream(stderr) << QCoreApplication::applicationName() << ": " << parser.errorText() << Qt::endl;
             std::exit(1);

@@ -61,6 +61,7 @@ private Q_SLOTS:
         };
         row("kvx --version", "kvx", {"--version"}, 0, "kvx " + version);
         row("kvx --help", "kvx", {"--help"}, 0, "--version");
+        row("kvx --help-all", "kvx", {"--help-all"}, 0, "--help-all");
         row("kvx -h after a Qt option", "kvx", {"-style", "Fusion", "-h"}, 0, "--help");
         row("kvx-host --version", "kvx-host", {"--version"}, 0, "kvx-host " + version);
         row("kvx-host --help", "kvx-host", {"--help"}, 0, "--office <ID>");
