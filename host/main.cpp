@@ -2,6 +2,7 @@
 // SIGINT or SIGTERM (or, with --window, until its window is closed), then removes the
 // socket. Each exchange shows in the window, or else on standard output.
 #include "toolkit/AppInfo.h"
+#include "toolkit/StartArguments.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/OfficeProfile.h"
 #include "HostServer.h"
@@ -27,13 +28,6 @@ const char* const WindowFlag = "--window";
 bool asksForWindow(int argc, char** argv)
 {
     return std::any_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, WindowFlag) == 0; });
-}
-
-// Qt aborts when it finds no display, so --window checks first and says so plainly.
-bool displayKnown()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool window)
@@ -80,17 +74,7 @@ int runConsole(SessionThread& session, ShutdownSignals& shutdown, bool echo, QTe
 
 int main(int argc, char** argv)
 {
-    const bool window = asksForWindow(argc, argv);
-    if (window && !displayKnown()) {
-        QTextStream(stderr) << "kvx-host: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; "
-                               "start it without --window to see each exchange on standard output."
-                            << Qt::endl;
-        return 1;
-    }
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window);
-    QCoreApplication::setApplicationName(QStringLiteral("kvx-host"));
-    QCoreApplication::setApplicationVersion(AppInfo::version());
-
+    AppInfo::identify(QStringLiteral("kvx-host"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Stand-in terminal session for KVX: answers the office-profile query, pricing commands and "
@@ -116,6 +100,15 @@ int main(int argc, char** argv)
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Do not print each exchange to standard output."));
     parser.addOptions({office, log, socket, ping, windowOption, quiet});
+    StartArguments::answerBeforeDisplay(parser, argc, argv, false);
+    const bool window = asksForWindow(argc, argv);
+    if (window && !StartArguments::displayKnown(argc, argv)) {
+        QTextStream(stderr) << "kvx-host: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; "
+                               "start it without --window to see each exchange on standard output."
+                            << Qt::endl;
+        return 1;
+    }
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, window);
     parser.process(*app);
 
     QTextStream out(stdout);

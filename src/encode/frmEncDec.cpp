@@ -84,17 +84,35 @@ void frmEncDec::setupControls()
             QWidget::setTabOrder(previous, widgets[i]);
         previous = widgets[i];
     }
-    for (QPushButton* button : {CmdOK, CmdClear, CmdCancel})
-        button->setAccessibleName(button->text().remove(QLatin1Char('&')));
     pressFocusedButtonOnEnter(*this);
     pressAccessKeysAtOnce(*this);
     CmdOK->setDefault(true);
-    // For a screen reader the entry says what it is for and how to open its list, and
-    // the list reads as the entry's choices.
-    encCity->setAccessibleName(tr("City or airport"));
-    encCity->setAccessibleDescription(QString::fromLatin1(FocusHint));
-    encCity->setToolTip(QString::fromLatin1(FocusHint));
-    encCity->list()->setAccessibleName(tr("Matching cities and airports"));
+    describeControls();
+}
+
+// What a screen reader says for each control: the entry what it is for and how to open
+// its list, the list that it holds the entry's choices, each button what it does. The
+// description is the tooltip too, but for the status bar, which shows the hints itself.
+void frmEncDec::describeControls()
+{
+    const struct {
+        QWidget* control;
+        const char* name;
+        const char* description;
+    } spoken[] = {
+        {encCity, "City or airport", FocusHint},
+        {encCity->list(), "Matching cities and airports", ChoiceHint},
+        {CmdOK, "OK", "Transfers the code of the choice to the KVX window and closes."},
+        {CmdClear, "Clear", "Empties the entry for a new look-up; the dialog stays open."},
+        {CmdCancel, "Cancel", "Closes without transferring a code."},
+        {StatusBar1, "Hint", "What to do in the control that has the focus."},
+    };
+    for (const auto& [control, name, description] : spoken) {
+        control->setAccessibleName(QString::fromLatin1(name));
+        control->setAccessibleDescription(QString::fromLatin1(description));
+        if (control != StatusBar1)
+            control->setToolTip(QString::fromLatin1(description));
+    }
 }
 
 void frmEncDec::connectReactions()

@@ -51,6 +51,7 @@ protected:
 
 private:
     void setupControls();
+    void describeControls();
     void connectReactions();
     void Form_Activate();
     void setHint(const QString& text);

@@ -58,7 +58,7 @@ std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
 void FieldSettings::SaveFieldSettings()
 {
     const auto all = fields();
-    const SettingsFile storeFile(AppInfo::exeName());
+    const SettingsFile storeFile(AppInfo::name());
     const QString file = storeFile.path();
     if (const QString problem = storeFile.prepareWrite(); !problem.isEmpty())
         raiseNotSaved(file, problem);
@@ -87,7 +87,7 @@ void FieldSettings::SaveFieldSettings()
 
 QString FieldSettings::LoadFieldSettings()
 {
-    const SettingsFile storeFile(AppInfo::exeName());
+    const SettingsFile storeFile(AppInfo::name());
     std::optional<Store> store;
     const QString problem = storeFile.readProblem();
     if (problem.isEmpty())

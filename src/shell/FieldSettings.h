@@ -1,6 +1,6 @@
 #pragma once
 // The last request that passed the checks, kept in the per-user settings store (group
-// "Settings" of the store named after the executable) and put back at the next start.
+// "Settings" of the store named after the application, AppInfo::name()) and put back at the next start.
 #include <QString>
 #include <utility>
 #include <vector>

@@ -309,6 +309,7 @@ bool frmKVX::ActivatePreviousInstance()
         });
         return false;
     }
+    m_handedOver = result == InstanceGuard::Result::OtherActivated;
     // Hide this instance's name from the search for the running one.
     AppInfo::setTitle(QStringLiteral("X"));
     setWindowTitle(QStringLiteral("X"));

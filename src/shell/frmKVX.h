@@ -37,6 +37,8 @@ public:
     // The start-up sequence. Returns false when the window was unloaded during it (another
     // instance runs, or start-up failed and the error was shown).
     bool Form_Load();
+    // Whether Form_Load ended because the running instance came to the front instead.
+    [[nodiscard]] bool handedOver() const { return m_handedOver; }
     void Form_Activate();
     void Form_Unload();
     [[nodiscard]] bool isUnloaded() const { return m_unloaded; }
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<GridNavigation> m_navigation;
     std::unique_ptr<ClearSequence> m_clear;
     std::unique_ptr<InstanceGuard> m_guard;
+    bool m_handedOver = false;
     int m_widthTwips = 0;
     int m_frameLeftTwips = 0;
     bool m_unloaded = false;

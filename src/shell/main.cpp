@@ -1,6 +1,9 @@
+#include "toolkit/AppInfo.h"
+#include "toolkit/StartArguments.h"
 #include "toolkit/ui/BusyWait.h"
 #include "toolkit/ui/QtDesktop.h"
 #include "toolkit/ui/QuitWhenShown.h"
+#include "shell/DesktopIdentity.h"
 #include "shell/frmKVX.h"
 
 #include <QApplication>
@@ -8,22 +11,32 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    kvx::AppInfo::identify(QStringLiteral("kvx"));
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "KVX - Informative Pricing: type an air itinerary and send its informative pricing request to the "
+        "terminal session (kvx-host) of this user."));
     parser.addHelpOption();
+    parser.addVersionOption();
     // For bench/startup.sh, which times the start-up: quits as soon as the window is ready
     // for typing and painted on the screen, with status 1 when it never became ready.
-    const QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
-                                           QStringLiteral("Quit once the window is shown and ready (benchmark use)."));
+    QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
+                                     QStringLiteral("Quit once the window is shown and ready (benchmark use)."));
+    quitWhenReady.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(quitWhenReady);
+    kvx::StartArguments::answerBeforeDisplay(parser, argc, argv, true);
+
+    QApplication app(argc, argv);
     parser.process(app);
+    kvx::DesktopIdentity::apply();
 
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);
     kvx::BusyWait busyWait;
     kvx::frmKVX form;
+    // A start that failed has shown why; one handed to the running window has done its job.
     if (!form.Form_Load())
-        return parser.isSet(quitWhenReady) ? 1 : 0;
+        return form.handedOver() && !parser.isSet(quitWhenReady) ? 0 : 1;
     if (parser.isSet(quitWhenReady))
         kvx::quitWhenShown(form);
     app.setQuitOnLastWindowClosed(true);

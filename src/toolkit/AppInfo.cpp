@@ -12,6 +12,14 @@ QString& storedTitle()
 }
 } // namespace
 
+void identify(const QString& name)
+{
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(version());
+}
+
+QString name() { return QCoreApplication::applicationName(); }
+
 QString title() { return storedTitle(); }
 void setTitle(const QString& title) { storedTitle() = title; }
 

@@ -1,8 +1,15 @@
 #pragma once
-// Facts about the running program: its title (settable) and executable name.
+// Facts about the running program: its name, title (settable) and executable name.
 #include <QString>
 
 namespace kvx::AppInfo {
+
+// Names the application and its version once, before anything reads them (--version, the
+// settings store).
+void identify(const QString& name);
+// The name given to identify(), or else the executable's: the settings store is kept under
+// it, so a renamed or wrapped binary reads the same store.
+[[nodiscard]] QString name();
 
 [[nodiscard]] QString title();
 void setTitle(const QString& title);

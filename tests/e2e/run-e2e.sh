@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real kvx and kvx-host, as an agent uses them: under a private Xvfb, a request typed
-# with xdotool is sent to the session, whose window shows the fare; a look-up typed by hand
-# in the session window is answered there; the next start of kvx brings the request back,
-# and a third start only hands over to the running window.
+# The real kvx and kvx-host, as an agent uses them: under a private Xvfb, a start without a
+# session says why and fails; a request typed with xdotool is sent to the session, whose
+# window shows the fare; a look-up typed by hand in the session window is answered there;
+# the next start of kvx brings the request back, and a third start only hands over to the
+# running window.
 # Usage: run-e2e.sh BIN_FOLDER (holding kvx and kvx-host, installed or built)
 set -euo pipefail
 source "$(dirname "$0")/xsession.sh"
@@ -32,6 +33,19 @@ ends_well() {
 kvx_private_folders
 trap cleanup EXIT
 log="$KVX_TMP/host-log.jsonl"
+
+# --- No session yet: kvx says why and, the message closed, ends with status 1.
+"$KVX_BIN/kvx" 2>/dev/null &
+pids+=($!)
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^KVX$' | head -n 1) || true
+[ -n "$box" ] || fail "no message without a session"
+xdotool windowfocus --sync "$box"
+kvx_keys Return
+kvx_wait 30 kvx_gone "${pids[-1]}" || fail "kvx without a session is still running"
+status=0
+wait "${pids[-1]}" || status=$?
+[ "$status" -eq 1 ] || fail "kvx without a session ended with status $status, not 1"
+
 kvx_start_host "$log" --window
 kvx_session_window || fail "the session window"
 expected='FQIOSL-LON01SEP+LHC/SOSL'

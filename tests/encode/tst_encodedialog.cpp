@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -123,6 +124,36 @@ private Q_SLOTS:
             QCOMPARE(dialog.hint(), hint(frmEncDec::FocusHint));
             dialog.CmdCancel->setFocus();
             QVERIFY(dialog.hint().isEmpty());
+            press(Qt::Key_Escape);
+        });
+        fx->txtOrigin->setFocus();
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+    }
+
+    // A screen reader hears every control, the list and the status bar by a name of its
+    // own and learns what each does; what has the focus tells it in a tooltip too.
+    void everyControlIsNamedAndDescribed()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        WhileOpen open([](frmEncDec& dialog) {
+            QSet<QString> names;
+            QList<QWidget*> controls = dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            controls.append(dialog.encCity->list());
+            for (QWidget* w : controls) {
+                if ((w->objectName().isEmpty() && w != dialog.encCity->list()) || qobject_cast<QLabel*>(w))
+                    continue;   // Qt's own parts, which speak through their owner; a caption says its text
+                const QString name = w->accessibleName();
+                QVERIFY2(!name.isEmpty() && !name.contains(QLatin1Char('&')), qPrintable(w->objectName()));
+                QVERIFY2(!names.contains(name), qPrintable(name));
+                names.insert(name);
+                QVERIFY2(!w->accessibleDescription().isEmpty(), qPrintable(name));
+                if (w->focusPolicy() != Qt::NoFocus)
+                    QCOMPARE(w->toolTip(), w->accessibleDescription());
+            }
+            QCOMPARE(names.size(), 6);
+            QCOMPARE(dialog.encCity->list()->accessibleDescription(), QLatin1String(frmEncDec::ChoiceHint));
             press(Qt::Key_Escape);
         });
         fx->txtOrigin->setFocus();

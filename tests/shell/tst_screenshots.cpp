@@ -1,3 +1,4 @@
+#include "DarkPalette.h"
 #include "FormFixture.h"
 #include "TestEnvironment.h"
 
@@ -47,6 +48,22 @@ private Q_SLOTS:
         fx.typeInto(fx->txtInd[6], "b");
         fx->txtDate[10]->setFocus();
         QVERIFY(fx->grab().save(folder() + QStringLiteral("/eleven-destinations.png")));
+    }
+
+    // Under a dark desktop scheme: typed text in white, yellow and grey boxes, the rest of
+    // the window in the scheme's colours.
+    void darkScheme()
+    {
+        const test::DarkPalette dark;
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx.typeChain(3);
+        fx.typeInto(fx->txtDate[0], "01SEP");
+        fx.typeInto(fx->txtDate[1], "03SEP");
+        fx.typeInto(fx->txtInd[0], "2");   // a surface leg: its date greys
+        fx.typeInto(fx->txtDate[2], "05S");  // incomplete: yellow
+        fx.typeInto(fx->txtAir[0], "LH");
+        QVERIFY(fx->grab().save(folder() + QStringLiteral("/dark-scheme.png")));
     }
 
 private:

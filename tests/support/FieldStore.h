@@ -13,7 +13,7 @@ namespace kvx::test {
 
 class FieldStore : public QSettings {
 public:
-    FieldStore() : QSettings(NativeFormat, UserScope, AppInfo::exeName(), AppInfo::exeName())
+    FieldStore() : QSettings(NativeFormat, UserScope, AppInfo::name(), AppInfo::name())
     {
         beginGroup(settings::Group);
     }

@@ -47,6 +47,11 @@ void TextBox::setState(BoxState state)
     if (isSet(QPalette::Active) && isSet(QPalette::Inactive) && isSet(QPalette::Disabled))
         return;
     p.setColor(QPalette::Base, colour);
+    // The designed backgrounds are light whatever the desktop's scheme, so the text on them
+    // is the designed dark too: a dark scheme's light text would vanish on them.
+    p.setColor(QPalette::Text, BoxText);
+    p.setColor(QPalette::Disabled, QPalette::Text, DisabledBoxText);
+    p.setColor(QPalette::PlaceholderText, DisabledBoxText);
     setPalette(p);
 }
 

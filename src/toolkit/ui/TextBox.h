@@ -1,7 +1,8 @@
 #pragma once
 // The text box of every code, date and option box of the main window: a filtered entry
 // that upper-cases what is typed, runs its change and focus reactions synchronously, and
-// shows its state as a background colour and its first edit in bold.
+// shows its state as a background colour, with dark text on it under any desktop scheme,
+// and its first edit in bold.
 #include "toolkit/ui/FilteredLineEdit.h"
 
 #include <QColor>
@@ -19,6 +20,9 @@ enum class BoxState {
 inline const QColor Yellow{255, 255, 0};
 inline const QColor White{255, 255, 255};
 inline const QColor LightGrey{224, 224, 224};
+// The text on any of them, and on a disabled box.
+inline const QColor BoxText{0, 0, 0};
+inline const QColor DisabledBoxText{109, 109, 109};
 [[nodiscard]] const QColor& colourOf(BoxState state);
 
 class TextBox : public FilteredLineEdit {

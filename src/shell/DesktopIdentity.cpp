@@ -1,0 +1,26 @@
+#include "shell/DesktopIdentity.h"
+
+#include <QApplication>
+#include <QIcon>
+
+// Q_INIT_RESOURCE must not be used inside a namespace; kvxui is a static library, so its
+// resources are linked in only when something refers to them.
+static void initIconsResource()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace kvx::DesktopIdentity {
+
+void apply()
+{
+    initIconsResource();
+    const QString id = QStringLiteral(KVX_APP_ID);
+    QGuiApplication::setDesktopFileName(id);
+    QIcon builtIn;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/kvx/icons/%1/%2.png").arg(size).arg(id), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(id, builtIn));
+}
+
+} // namespace kvx::DesktopIdentity

@@ -1,0 +1,50 @@
+#include "toolkit/StartArguments.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace kvx::StartArguments {
+
+bool displayKnown(int argc, char** argv)
+{
+    const bool platformArgument = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::strcmp(argument, "-platform") == 0 || std::strcmp(argument, "--platform") == 0;
+    });
+    return platformArgument || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void answerBeforeDisplay(QCommandLineParser& parser, int& argc, char** argv, bool needsDisplay)
+{
+    {
+        const QCoreApplication probe(argc, argv);
+        // Unknown options are the real application's to report, some being Qt's own; with
+        // no display to open there is no real application.
+        const bool parsed = parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(QStringLiteral("version")))
+            parser.showVersion();
+        if (parser.isSet(QStringLiteral("help")))
+            parser.showHelp();
+        // With a display the real application answers --help-all, with its own options too.
+        if (parser.isSet(QStringLiteral("help-all")) && !displayKnown(argc, argv))
+            parser.process(probe);
+        if (!parsed && needsDisplay && !displayKnown(argc, argv)) {
+            QTextStream(stderr) << QCoreApplication::applicationName() << ": " << parser.errorText() << Qt::endl;
+            std::exit(1);
+        }
+    }
+    if (needsDisplay && !displayKnown(argc, argv)) {
+        QTextStream(stderr) << QCoreApplication::applicationName()
+                            << ": no display: neither DISPLAY nor WAYLAND_DISPLAY is set. Start it in a desktop session, "
+                               "or under xvfb-run for a virtual one."
+                            << Qt::endl;
+        std::exit(1);
+    }
+}
+
+} // namespace kvx::StartArguments
