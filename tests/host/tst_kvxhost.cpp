@@ -303,11 +303,13 @@ private Q_SLOTS:
         test::IdleClients idle(SessionPaths::sessionSocket(), 300);
         QVERIFY(idle.connected() > 256);
         QTRY_COMPARE_WITH_TIMEOUT(idle.closedByPeer(), idle.connected() - 256, WaitMs);
-        QCOMPARE(host.errors().count("Reached the limit of 256 clients"), 1);
+        // The line is printed by the main thread, after the server's thread has closed.
+        QTRY_COMPARE_WITH_TIMEOUT(host.errors().count("Reached the limit of 256 clients"), 1, WaitMs);
 
         idle.closeAll();
         QTRY_COMPARE_WITH_TIMEOUT(officeAnswered(), QStringLiteral("OSLKV0100"), WaitMs);
         QVERIFY(host.isRunning());
+        QCOMPARE(host.errors().count("Reached the limit of 256 clients"), 1);
     }
 
     // Sessions started at the same instant: one serves the socket, the others say so and end.
