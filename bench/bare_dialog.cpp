@@ -1,9 +1,10 @@
-// The floor for the start-up benchmark: the least a Qt program can do to show a dialog of
-// the main window's start-up size (6210 x 5160 twips at 15 twips a pixel), quitting as
-// soon as it is shown.
+// The empty floor for the start-up benchmark: the least a Qt program can do to show a
+// dialog of the main window's start-up size (6210 x 5160 twips at 15 twips a pixel),
+// quitting as soon as it is on the screen. It shows no text, so it never loads a font.
+#include "toolkit/ui/QuitWhenShown.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,6 @@ int main(int argc, char** argv)
     QDialog dialog;
     dialog.setFixedSize(414, 344);
     dialog.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    kvx::quitWhenShown(dialog);
     return app.exec();
 }

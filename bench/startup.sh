@@ -1,26 +1,74 @@
 #!/usr/bin/env bash
-# Start-up of kvx against the floor: times, alternating in one run, (a) kvx from process
-# start until its window is shown with the focus placed and the office identifier fetched
-# (kvx --quit-when-ready), once with an empty settings store (the first start) and once
-# restoring a full request (a later start), and (b) bare_dialog,
-# an empty QDialog of the same size that quits when shown. All run on the offscreen
-# platform against a live kvx-host in private folders. Prints the medians of wall time,
-# CPU time and peak memory (max RSS) and the ratios to the bare dialog.
+# Start-up of kvx against two floors, on the offscreen platform and on a real X server
+# (one private Xvfb for all the X runs). Times, alternating in one run:
+#   (a) kvx --quit-when-ready, once with an empty settings store (the first start) and once
+#       restoring a full request (a later start): from process start until its window is
+#       on the screen, painted, with the focus placed and the office identifier fetched;
+#   (b) bare_dialog, an empty QDialog of the same size, which loads no font;
+#   (c) text_dialog, the same dialog with one label and one focused line edit: the least
+#       a window showing text does.
+# Every program quits once its window is exposed and painted, and prints when that was.
+# kvx-host runs in private folders. Prints the medians of the time to the window shown,
+# the process's wall and CPU time and (offscreen) its peak memory (max RSS), with the
+# ratios of kvx to each floor.
 # Usage: bench/startup.sh [runs, default 15] [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 bin=${2:-build}/bin
-for program in kvx kvx-host bare_dialog; do
+TIMEFORMAT='%3R %3U %3S'
+
+# A timed run straight from this shell, with the settings store in folder $2: appends
+# "<ms to the window shown> <wall ms> <cpu ms>" to file $1.
+measure_time() {
+  local out=$1 config=$2 start
+  shift 2
+  start=${EPOCHREALTIME/[.,]/}
+  { time XDG_CONFIG_HOME="$config" "$@" >"$work/stdout" 2>"$work/stderr"; } 2>"$work/times" || {
+    echo "startup.sh: $* failed:" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  }
+  local shown
+  shown=$(sed -n 's/^shown \([0-9]*\)$/\1/p' "$work/stdout")
+  [ -n "$shown" ] || { echo "startup.sh: $* never said its window was shown" >&2; exit 1; }
+  awk -v start="$start" -v shown="$shown" \
+    '{ printf "%.1f %.1f %.1f\n", (shown - start) / 1000, $1 * 1000, ($2 + $3) * 1000 }' "$work/times" >>"$out"
+}
+
+# The four programs, alternating, $1 times each; results go to $work/<case>.$2.
+time_all() {
+  local n=$1 platform=$2
+  for _ in $(seq "$n"); do
+    measure_time "$work/empty.$platform" "$empty" "${kvx[@]}"
+    measure_time "$work/full.$platform" "$full" "${kvx[@]}"
+    measure_time "$work/bare.$platform" "$empty" "$bin/bare_dialog"
+    measure_time "$work/text.$platform" "$empty" "$bin/text_dialog"
+  done
+}
+
+kvx=("$bin/kvx" --quit-when-ready)
+
+# The X part: this script again under xvfb-run, in the folders and session of the first.
+if [ -n "${KVX_STARTUP_X:-}" ]; then
+  work=$KVX_STARTUP_X empty=$KVX_STARTUP_X/config-empty full=$KVX_STARTUP_X/config-full
+  time_all 1 xwarm   # checks every case under X and fills the page cache
+  time_all "$runs" x
+  exit 0
+fi
+
+for program in kvx kvx-host bare_dialog text_dialog; do
   [ -x "$bin/$program" ] || { echo "startup.sh: $bin/$program is missing; run scripts/build first" >&2; exit 1; }
 done
-[ -x /usr/bin/time ] || { echo "startup.sh: /usr/bin/time is missing; run scripts/install-deps" >&2; exit 1; }
+for tool in /usr/bin/time xvfb-run; do
+  command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing; run scripts/install-deps" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 # A session's runtime folder is a tmpfs (/run/user/<uid>); on a disk, taking the instance
 # lock would add a disk sync (QLockFile's fdatasync) to every start.
 runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$runtime"
 empty="$work/config-empty"
 full="$work/config-full"
 mkdir -p "$empty" "$full/kvx"
@@ -63,33 +111,24 @@ measure_memory() {
   tail -n 1 "$work/rss" >>"$out"
 }
 
-# A timed run straight from this shell, with the settings store in folder $2: appends
-# "<wall ms> <cpu ms>" to file $1.
-TIMEFORMAT='%3R %3U %3S'
-measure_time() {
-  local out=$1 config=$2
-  shift 2
-  { time XDG_CONFIG_HOME="$config" "$@" >/dev/null 2>"$work/stderr"; } 2>"$work/times" || { cat "$work/stderr" >&2; exit 1; }
-  awk '{ printf "%.1f %.1f\n", $1 * 1000, ($2 + $3) * 1000 }' "$work/times" >>"$out"
-}
-
-kvx=("$bin/kvx" --quit-when-ready)
+export QT_QPA_PLATFORM=offscreen
 # The first runs check that every case works and fill the page cache.
-measure_memory /dev/null "$empty" "${kvx[@]}"
-measure_memory /dev/null "$full" "${kvx[@]}"
-measure_memory /dev/null "$empty" "$bin/bare_dialog"
+for config in "$empty" "$full"; do measure_memory /dev/null "$config" "${kvx[@]}"; done
+for floor in bare_dialog text_dialog; do measure_memory /dev/null "$empty" "$bin/$floor"; done
 for _ in $(seq "$runs"); do
-  measure_time "$work/empty.time" "$empty" "${kvx[@]}"
-  measure_time "$work/full.time" "$full" "${kvx[@]}"
-  measure_time "$work/bare.time" "$empty" "$bin/bare_dialog"
+  time_all 1 offscreen
   measure_memory "$work/empty.rss" "$empty" "${kvx[@]}"
   measure_memory "$work/full.rss" "$full" "${kvx[@]}"
   measure_memory "$work/bare.rss" "$empty" "$bin/bare_dialog"
+  measure_memory "$work/text.rss" "$empty" "$bin/text_dialog"
 done
+
+unset QT_QPA_PLATFORM
+KVX_STARTUP_X="$work" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$runs" "${2:-build}"
 
 # Every kvx run fetched the office identifier from the session, and the store was not
 # written (the restored request must be the same in every run).
-expected=$((4 * runs + 2))
+expected=$((6 * runs + 4))
 profiles=$(grep -c '"kind":"profile"' "$work/host-log.jsonl" || true)
 if [ "$profiles" -ne "$expected" ]; then
   echo "startup.sh: kvx asked for the office profile $profiles times in $expected runs" >&2
@@ -104,13 +143,23 @@ median() { # column $1 of file $2
   cut -d' ' -f"$1" "$2" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 row() { # label, column, file suffix, scale
-  local b
-  b=$(median "$2" "$work/bare.$3")
-  awk -v label="$1" -v e="$(median "$2" "$work/empty.$3")" -v f="$(median "$2" "$work/full.$3")" -v b="$b" -v s="$4" \
-    'BEGIN { printf "%-27s %8.1f %5.2f  %8.1f %5.2f  %8.1f\n", label, e / s, e / b, f / s, f / b, b / s }'
+  awk -v label="$1" -v s="$4" -v e="$(median "$2" "$work/empty.$3")" -v f="$(median "$2" "$work/full.$3")" \
+    -v b="$(median "$2" "$work/bare.$3")" -v t="$(median "$2" "$work/text.$3")" \
+    'BEGIN { printf "%-24s %7.1f %5.2f %5.2f  %7.1f %5.2f %5.2f  %7.1f  %7.1f\n",
+             label, e / s, e / b, e / t, f / s, f / b, f / t, b / s, t / s }'
 }
-echo "$runs runs each, medians        kvx, empty store  kvx, full request   bare_dialog"
-echo "                                  value  ratio     value  ratio"
-row "start-up, wall time (ms)" 1 time 1
-row "start-up, CPU time (ms)" 2 time 1
-row "peak memory, max RSS (MiB)" 1 rss 1024
+header() {
+  echo "$1, $runs runs each, medians"
+  echo "                          kvx, empty store       kvx, full request      bare     text"
+  echo "                           value  ×bare ×text     value  ×bare ×text     dialog   dialog"
+}
+header "Offscreen platform"
+row "to window shown (ms)" 1 offscreen 1
+row "process wall time (ms)" 2 offscreen 1
+row "process CPU time (ms)" 3 offscreen 1
+row "peak memory (MiB)" 1 rss 1024
+echo
+header "X server (Xvfb)"
+row "to window shown (ms)" 1 x 1
+row "process wall time (ms)" 2 x 1
+row "process CPU time (ms)" 3 x 1

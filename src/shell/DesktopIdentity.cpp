@@ -20,7 +20,10 @@ void apply()
     QIcon builtIn;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         builtIn.addFile(QStringLiteral(":/kvx/icons/%1/%2.png").arg(size).arg(id), QSize(size, size));
-    QApplication::setWindowIcon(QIcon::fromTheme(id, builtIn));
+    // The built-in pictures are the installed ones. Asking the desktop's icon theme first
+    // searched every folder of the theme and those it inherits: on X that cost more than
+    // building the whole window, at every start.
+    QApplication::setWindowIcon(builtIn);
 }
 
 } // namespace kvx::DesktopIdentity

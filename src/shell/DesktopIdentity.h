@@ -3,8 +3,8 @@
 // software-centre entry and the icons (KVX_APP_ID, "io.kvx.Pricing"), and the window icon.
 namespace kvx::DesktopIdentity {
 
-// Sets the desktop file name and the window icon of the running QApplication: the
-// desktop theme's icon of that id where installed, else the one built in.
+// Sets the desktop file name and the window icon of the running QApplication, the one
+// built in (the same pictures the package installs for the launcher).
 void apply();
 
 } // namespace kvx::DesktopIdentity

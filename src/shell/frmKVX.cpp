@@ -163,7 +163,8 @@ void frmKVX::setupOptions()
     for (TextBox* box : {txtSales, txtTicket})
         box->setLimit(CodeLength);
     cboDisc = place(new QComboBox(this), Discount);
-    cboDisc->setEditable(true);
+    // Our edit makes the list editable by itself; setEditable(true) would first build a
+    // line edit of its own to throw away, and the drop-down list before it is ever opened.
     cboDiscEdit = new TextBox(cboDisc);
     cboDiscEdit->setObjectName(QStringLiteral("cboDisc.edit"));
     cboDisc->setLineEdit(cboDiscEdit);

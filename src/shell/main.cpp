@@ -2,12 +2,12 @@
 #include "toolkit/StartArguments.h"
 #include "toolkit/ui/BusyWait.h"
 #include "toolkit/ui/QtDesktop.h"
+#include "toolkit/ui/QuitWhenShown.h"
 #include "shell/DesktopIdentity.h"
 #include "shell/frmKVX.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     // For bench/startup.sh, which times the start-up: quits as soon as the window is ready
-    // for typing, with status 1 when it never became ready.
+    // for typing and painted on the screen, with status 1 when it never became ready.
     QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
                                      QStringLiteral("Quit once the window is shown and ready (benchmark use)."));
     quitWhenReady.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     if (!form.Form_Load())
         return form.handedOver() && !parser.isSet(quitWhenReady) ? 0 : 1;
     if (parser.isSet(quitWhenReady))
-        QTimer::singleShot(0, &app, &QApplication::quit);
+        kvx::quitWhenShown(form);
     app.setQuitOnLastWindowClosed(true);
     QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
     return app.exec();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <poll.h>
 
 namespace kvx {
@@ -40,12 +41,19 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// A busy cursor for a wait the agent cannot notice would only cost the start-up: on X,
+// making the cursor takes milliseconds.
+constexpr int BusyCursorDelayMs = 100;
+
 } // namespace
 
 BusyWait::BusyWait()
     : m_before(SocketWait::install(
           [this](int fd, short events, QDeadlineTimer deadline) { return wait(fd, events, deadline); }))
 {
+    m_cursorDelay.setSingleShot(true);
+    m_cursorDelay.setInterval(BusyCursorDelayMs);
+    QObject::connect(&m_cursorDelay, &QTimer::timeout, this, &BusyWait::showBusyCursor);
 }
 
 BusyWait::~BusyWait() { SocketWait::install(std::move(m_before)); }
@@ -53,7 +61,7 @@ BusyWait::~BusyWait() { SocketWait::install(std::move(m_before)); }
 SocketWait::Result BusyWait::wait(int fd, short events, QDeadlineTimer deadline)
 {
     if (m_depth++ == 0) {
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_cursorDelay.start();
         qApp->installEventFilter(this);
     }
     SocketWait::Result result = SocketWait::Result::Timeout;
@@ -63,9 +71,17 @@ SocketWait::Result BusyWait::wait(int fd, short events, QDeadlineTimer deadline)
     } while (result == SocketWait::Result::Timeout && !deadline.hasExpired());
     if (--m_depth == 0) {
         qApp->removeEventFilter(this);
-        QApplication::restoreOverrideCursor();
+        m_cursorDelay.stop();
+        if (std::exchange(m_cursorShown, false))
+            QApplication::restoreOverrideCursor();
     }
     return result;
+}
+
+void BusyWait::showBusyCursor()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_cursorShown = true;
 }
 
 void BusyWait::runUntil(int fd, short events, QDeadlineTimer deadline)
