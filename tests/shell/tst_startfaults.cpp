@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 #include "HostProcess.h"
 #include "IdleClients.h"
+#include "InstanceAnswer.h"
 #include "ProcessProbe.h"
 #include "toolkit/SessionPaths.h"
 #include "toolkit/SettingsFile.h"
@@ -78,18 +79,7 @@ bool instanceListens()
 
 // True once the instance's window is loaded: it confirms the request to come to the front
 // (while loading, it answers that it is still starting).
-bool instanceLoaded()
-{
-    QLocalSocket socket;
-    socket.connectToServer(SessionPaths::instanceSocket());
-    if (!socket.waitForConnected(200))
-        return false;
-    socket.write("activate\n");
-    QByteArray reply;
-    while (!reply.contains('\n') && socket.waitForReadyRead(kvx::test::scaled(2000)))
-        reply += socket.readAll();
-    return reply == "ok\n";
-}
+bool instanceLoaded() { return test::instanceAnswer("activate\n") == "ok\n"; }
 
 int running(const std::vector<std::unique_ptr<QProcess>>& processes)
 {

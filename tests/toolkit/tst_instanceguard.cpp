@@ -1,4 +1,5 @@
 #include "toolkit/InstanceGuard.h"
+#include "InstanceAnswer.h"
 #include "toolkit/LocalSocket.h"
 #include "ServerThread.h"
 #include "toolkit/SessionPaths.h"
@@ -60,19 +61,6 @@ private:
 class TestInstanceGuard : public QObject {
     Q_OBJECT
 
-    // What the first instance answers to `line`, sent as a client other than kvx would.
-    static QByteArray answerTo(const QByteArray& line)
-    {
-        LocalSocket socket;
-        if (!socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(test::scaled(2000)))
-            || !socket.write(line, QDeadlineTimer(test::scaled(2000))))
-            return "(not reached)";
-        QByteArray reply;
-        while (socket.read(reply, QDeadlineTimer(test::scaled(2000))))
-            ;
-        return socket.error() == LocalSocket::Error::Closed ? reply : "(not closed)";
-    }
-
 private Q_SLOTS:
     void secondStartBringsTheFirstToTheFront()
     {
@@ -114,7 +102,7 @@ private Q_SLOTS:
         QFETCH(bool, firstLoads);
         FirstInstance first(FirstInstance::Loaded::No);
         QCOMPARE(first.result, Result::First);
-        QCOMPARE(answerTo("activate\n"), QByteArray("starting\n"));
+        QCOMPARE(test::instanceAnswer("activate\n"), QByteArray("starting\n"));
         QCOMPARE(first.activations.load(), 0);
 
         const int outcomeMs = test::scaled(500);
@@ -143,11 +131,11 @@ private Q_SLOTS:
             QVERIFY(socket.connectTo(SessionPaths::instanceSocket(), QDeadlineTimer(test::scaled(2000))));
             QVERIFY(socket.write(line, QDeadlineTimer(test::scaled(2000))));
         } else {
-            QCOMPARE(answerTo(line), QByteArray());
+            QCOMPARE(test::instanceAnswer(line), QByteArray());
         }
         // It still serves the real request afterwards, and only that one counts.
         for (int request = 1; request <= 2; ++request) {
-            QCOMPARE(answerTo("activate\n"), QByteArray("ok\n"));
+            QCOMPARE(test::instanceAnswer("activate\n"), QByteArray("ok\n"));
             QTRY_COMPARE(first.activations.load(), request);
         }
     }

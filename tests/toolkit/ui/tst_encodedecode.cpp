@@ -29,6 +29,7 @@ struct Window {
         control->setFocus();
     }
     [[nodiscard]] bool ready() { return QTest::qWaitForWindowActive(&window) && control->hasFocus(); }
+    void attachSession() { control->AttachSession(SessionProvider().GetSession()); }
 
     // Keys go where the keyboard is: to the open list, otherwise to the control.
     void key(Qt::Key key)
@@ -130,7 +131,7 @@ private Q_SLOTS:
         HostFixture host;
         Window w;
         QVERIFY(w.ready());
-        w.control->AttachSession(SessionProvider().GetSession());
+        w.attachSession();
         QSignalSpy choices(w.control, &EncodeDecode::choiceMade);
         QSignalSpy lost(w.control, &EncodeDecode::lostFocus);
 
@@ -168,7 +169,7 @@ private Q_SLOTS:
         HostFixture host;
         Window w;
         QVERIFY(w.ready());
-        w.control->AttachSession(SessionProvider().GetSession());
+        w.attachSession();
         QSignalSpy choices(w.control, &EncodeDecode::choiceMade);
         QTest::keyClicks(w.control, QStringLiteral("OSLO"));
         w.key(Qt::Key_F4);
@@ -184,7 +185,7 @@ private Q_SLOTS:
         HostFixture host;
         Window w;
         QVERIFY(w.ready());
-        w.control->AttachSession(SessionProvider().GetSession());
+        w.attachSession();
         QSignalSpy choices(w.control, &EncodeDecode::choiceMade);
         QTest::keyClicks(w.control, QStringLiteral("OSLO"));
         w.key(Qt::Key_Down);
@@ -202,7 +203,7 @@ private Q_SLOTS:
         HostFixture host;
         Window w;
         QVERIFY(w.ready());
-        w.control->AttachSession(SessionProvider().GetSession());
+        w.attachSession();
         host.clearLog();
         QTest::keyClicks(w.control, QStringLiteral("OS"));
         w.key(Qt::Key_Down);
@@ -226,7 +227,7 @@ private Q_SLOTS:
         Window w;
         QVERIFY(w.ready());
         if (attach)
-            w.control->AttachSession(SessionProvider().GetSession());
+            w.attachSession();
         QSignalSpy choices(w.control, &EncodeDecode::choiceMade);
         host.stop();
         QTest::keyClicks(w.control, QStringLiteral("OSLO"));
