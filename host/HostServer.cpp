@@ -69,12 +69,16 @@ bool HostServer::takeLock(const QString& path)
         return true;
     }
     const QString lockPath = path + QStringLiteral(".lock");
+    if (lock->error() != QLockFile::LockFailedError)
+        return failListen(QStringLiteral("Cannot take the lock %1 beside the socket.").arg(lockPath));
+    // A session starting this very instant may not have written its process id yet.
     qint64 pid = 0;
     QString hostName, application;
-    if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &hostName, &application))
-        return failListen(QStringLiteral("A session is already listening at %1 or starting there (process %2 holds %3); "
-                                         "it is left running.").arg(path).arg(pid).arg(lockPath));
-    return failListen(QStringLiteral("Cannot take the lock %1 beside the socket.").arg(lockPath));
+    const QString holder = lock->getLockInfo(&pid, &hostName, &application)
+                               ? QStringLiteral("process %1 holds %2").arg(pid).arg(lockPath)
+                               : QStringLiteral("another process holds %1").arg(lockPath);
+    return failListen(QStringLiteral("A session is already listening at %1 or starting there (%2); it is left running.")
+                          .arg(path, holder));
 }
 
 bool HostServer::listen(const QString& path)
