@@ -23,6 +23,7 @@
 #include "toolkit/InstanceGuard.h"
 #include "toolkit/OfficeProfile.h"
 #include "toolkit/PricingInput.h"
+#include "toolkit/SocketWait.h"
 #include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/DialogFont.h"
 #include "toolkit/ui/EventGuard.h"
@@ -49,6 +50,10 @@ const QString frmKVX::MirrorReturnHint =
     QStringLiteral("This choice creates a mirror return from the last destination including airline and class.");
 
 namespace {
+// The session answers the start's office query within a millisecond or so; this is well
+// under anything the agent could notice before the window first appears.
+constexpr int UnpaintedWaitMs = 50;
+
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
 
 template <typename W> W* place(W* widget, const ControlSpec& spec)
@@ -279,8 +284,13 @@ bool frmKVX::Form_Load()
         activateWindow();
         QApplication::setActiveWindow(this);
         storeProblem = FieldSettings(*this).LoadFieldSettings();
-        if (txtSales->text().isEmpty())
+        if (txtSales->text().isEmpty()) {
+            // The window is shown but not yet painted. Waiting in the event loop would paint
+            // it now and again once the point of sale and the focus are set: a quick answer
+            // is awaited without the loop, a slow one with it, under the busy cursor.
+            const SocketWait::BlockFirst unpainted(UnpaintedWaitMs);
             txtSales->setText(GetOfficeID().left(3));
+        }
         placeStartFocus();
         m_ok->requestRestored();
     } catch (...) {

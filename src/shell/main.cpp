@@ -1,6 +1,7 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/StartArguments.h"
 #include "toolkit/ui/BusyWait.h"
+#include "toolkit/ui/FontConfigPreload.h"
 #include "toolkit/ui/QtDesktop.h"
 #include "toolkit/ui/QuitWhenShown.h"
 #include "shell/DesktopIdentity.h"
@@ -26,14 +27,19 @@ int main(int argc, char** argv)
     parser.addOption(quitWhenReady);
     kvx::StartArguments::answerBeforeDisplay(parser, argc, argv, true);
 
+    // Work that needs no display runs on the second core while the display opens and the
+    // window is built: fontconfig's configuration, and the window icon's pictures.
+    kvx::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    fontConfig.wait();
     parser.process(app);
-    kvx::DesktopIdentity::apply();
+    std::future<QList<QImage>> icon = kvx::DesktopIdentity::decodeIconMeanwhile();
 
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);
     kvx::BusyWait busyWait;
     kvx::frmKVX form;
+    kvx::DesktopIdentity::apply(icon.get());
     // A start that failed has shown why; one handed to the running window has done its job.
     if (!form.Form_Load())
         return form.handedOver() && !parser.isSet(quitWhenReady) ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "toolkit/SocketWait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <utility>
@@ -7,6 +8,7 @@
 namespace kvx::SocketWait {
 namespace {
 thread_local Waiter installed;
+thread_local int blockFirstMs = 0;
 }
 
 Result block(int fd, short events, QDeadlineTimer deadline)
@@ -27,12 +29,19 @@ Result wait(int fd, short events, QDeadlineTimer deadline)
 {
     if (!installed)
         return block(fd, events, deadline);
-    const Result now = block(fd, events, QDeadlineTimer(0));
+    qint64 first = 0;
+    if (fd >= 0 && blockFirstMs > 0)
+        first = deadline.isForever() ? blockFirstMs : std::min<qint64>(blockFirstMs, deadline.remainingTime());
+    const Result now = block(fd, events, QDeadlineTimer(first));
     if (now != Result::Timeout || deadline.hasExpired())
         return now;
     return installed(fd, events, deadline);
 }
 
 Waiter install(Waiter waiter) { return std::exchange(installed, std::move(waiter)); }
+
+BlockFirst::BlockFirst(int ms) : m_before(std::exchange(blockFirstMs, ms)) {}
+
+BlockFirst::~BlockFirst() { blockFirstMs = m_before; }
 
 } // namespace kvx::SocketWait

@@ -22,4 +22,18 @@ using Waiter = std::function<Result(int fd, short events, QDeadlineTimer deadlin
 // brings back poll().
 Waiter install(Waiter waiter);
 
+// While one lives, the calling thread's waits for a socket first block for up to `ms`
+// before they hand over to the installed wait: for a window that is shown but not yet on
+// the screen, where a quick answer is better awaited without running the event loop.
+class BlockFirst {
+public:
+    explicit BlockFirst(int ms);
+    ~BlockFirst();
+    BlockFirst(const BlockFirst&) = delete;
+    BlockFirst& operator=(const BlockFirst&) = delete;
+
+private:
+    int m_before;
+};
+
 } // namespace kvx::SocketWait

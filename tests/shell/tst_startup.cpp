@@ -1,18 +1,25 @@
 #include "toolkit/AppInfo.h"
+#include "toolkit/HostSession.h"
 #include "FieldStore.h"
 #include "FormFixture.h"
 #include "DeepRuntimeDir.h"
 #include "toolkit/SessionPaths.h"
+#include "HostProcess.h"
 #include "StaleSocket.h"
+#include "Timeouts.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -37,6 +44,24 @@ bool writeInstanceLock(qint64 pid)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
+
+// What a box showed the first time it was painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QLineEdit* box) : m_box(box) { box->installEventFilter(this); }
+    std::optional<QString> text;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !text)
+            text = m_box->text();
+        return false;
+    }
+
+private:
+    QLineEdit* m_box;
+};
 
 qint64 pidOfAFinishedProcess()
 {
@@ -114,6 +139,47 @@ private Q_SLOTS:
         const QList<QJsonObject> requests = fx.host.entries();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].value(QStringLiteral("kind")).toString(), QStringLiteral("profile"));
+    }
+
+    // The window's first picture already holds the office's point of sale: the load does
+    // not paint it while it waits for a quick answer.
+    void firstPaintHoldsThePointOfSale()
+    {
+        FormFixture fx;
+        fx.host.setOfficeId(QStringLiteral("FRAXY0100"));
+        fx.host.start();
+        FirstPaint sales(fx->txtSales);
+        QVERIFY(fx.load());
+        QTRY_VERIFY(sales.text.has_value());
+        QCOMPARE(*sales.text, QStringLiteral("FRA"));
+    }
+
+    // A session that does not answer the office query: the window is painted meanwhile,
+    // under the busy cursor, before the start ends with the reason.
+    void startWaitingForAFrozenSessionIsPainted()
+    {
+        FormFixture fx;
+        fx.host.stop();
+        test::HostProcess host;
+        QVERIFY(host.isListening());
+        host.freeze();
+        FirstPaint sales(fx->txtSales);
+        bool busy = false;
+        const int answerMs = test::scaled(1500);
+        QTimer::singleShot(answerMs / 2, &fx.form(), [&] {
+            busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        HostSession::setTimeouts(test::scaled(2000), answerMs);
+        const bool loaded = fx->Form_Load();
+        HostSession::setTimeouts(2000, 10000);
+        host.thaw();
+        QVERIFY(!loaded);
+        QVERIFY(sales.text.has_value());
+        QVERIFY(sales.text->isEmpty());
+        QVERIFY(busy);
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QVERIFY2(fx.desktop.boxes[0].detail.contains(QStringLiteral("did not answer within")),
+                 qPrintable(fx.desktop.boxes[0].detail));
     }
 
     // Where the typing goes on after the last request comes back, and whether the office
