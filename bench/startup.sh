@@ -49,6 +49,17 @@ time_all() {
 
 kvx=("$bin/kvx" --quit-when-ready)
 
+# A desktop session has its message bus, and Qt's accessibility bridge connects to it when
+# the first label gets its text. Without one, every Qt program here would instead try to
+# start a bus (dbus-launch) and wait for that, which no start at an agent's desk does;
+# so the runs share a bus of their own unless there is one. KVX_STARTUP_NO_BUS=1 measures
+# without a bus.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}${KVX_STARTUP_X:-}${KVX_STARTUP_NO_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$0" "$@"
+fi
+bus="a session bus of their own (dbus-run-session)"
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || bus="no session bus"
+
 # The X part: this script again under xvfb-run, in the folders and session of the first.
 if [ -n "${KVX_STARTUP_X:-}" ]; then
   work=$KVX_STARTUP_X empty=$KVX_STARTUP_X/config-empty full=$KVX_STARTUP_X/config-full
@@ -153,6 +164,7 @@ header() {
   echo "                          kvx, empty store       kvx, full request      bare     text"
   echo "                           value  ×bare ×text     value  ×bare ×text     dialog   dialog"
 }
+echo "Every program ran with $bus."
 header "Offscreen platform"
 row "to window shown (ms)" 1 offscreen 1
 row "process wall time (ms)" 2 offscreen 1

@@ -90,6 +90,7 @@ frmKVX::frmKVX(QWidget* parent)
       m_navigation(std::make_unique<GridNavigation>(*this, *this, *this, this)),
       m_clear(std::make_unique<ClearSequence>(*this, *this, *this))
 {
+    const DialogFontWhileBuilding building;
     setObjectName(QStringLiteral("frmKVX"));
     setWindowTitle(Caption);
     setFont(dialogFont(false));

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
@@ -21,6 +22,17 @@ bool displayKnown(int argc, char** argv)
 
 void answerBeforeDisplay(QCommandLineParser& parser, int& argc, char** argv, bool needsDisplay)
 {
+    // A start that asks for neither help nor version and has a display, as nearly every
+    // one does, needs no application of its own to find that out: building one costs the
+    // start a millisecond or more.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    parser.parse(arguments);
+    const bool answers = parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("help"))
+        || parser.isSet(QStringLiteral("help-all"));
+    if (!answers && (!needsDisplay || displayKnown(argc, argv)))
+        return;
     {
         const QCoreApplication probe(argc, argv);
         // Unknown options are the real application's to report, some being Qt's own; with

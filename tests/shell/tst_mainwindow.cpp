@@ -2,6 +2,7 @@
 #include "grid/GridLayout.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -131,9 +132,14 @@ private Q_SLOTS:
 
     void windowStartsAsDesigned()
     {
+        const QFont desktopFont = QApplication::font();
         FormFixture fx;
+        // Built in the dialog font; the message boxes keep the desktop's.
+        QCOMPARE(QApplication::font(), desktopFont);
         QCOMPARE(fx->windowTitle(), QStringLiteral(" KVX - Informative Pricing"));
         QCOMPARE(fx->txtOrigin->font().pointSizeF(), 8.25);
+        for (const QWidget* box : {static_cast<QWidget*>(fx->txtDest[10]), static_cast<QWidget*>(fx->StatusBar1)})
+            QCOMPARE(box->font().family(), fx->font().family());
         QCOMPARE(fx->windowWidthTwips(), 6300);
         QCOMPARE(fx->frameLeftTwips(), 4500);
         QCOMPARE(fx->height(), pixels(0, 0, 0, 5160).height());

@@ -1,5 +1,6 @@
 #include "toolkit/ui/DialogFont.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -34,5 +35,12 @@ QFont dialogFont(bool bold)
     font.setBold(bold);
     return font;
 }
+
+DialogFontWhileBuilding::DialogFontWhileBuilding() : m_before(QApplication::font())
+{
+    QApplication::setFont(dialogFont(false));
+}
+
+DialogFontWhileBuilding::~DialogFontWhileBuilding() { QApplication::setFont(m_before); }
 
 } // namespace kvx
