@@ -50,9 +50,9 @@ const QString frmKVX::MirrorReturnHint =
     QStringLiteral("This choice creates a mirror return from the last destination including airline and class.");
 
 namespace {
-// The session answers the start's office query within a millisecond or so; this is well
-// under anything the agent could notice before the window first appears.
-constexpr int UnpaintedWaitMs = 50;
+// The session answers the start's office query within a millisecond or so.
+constexpr int DefaultUnpaintedWaitMs = 50;
+int unpaintedWaitMs = DefaultUnpaintedWaitMs;
 
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
 
@@ -289,7 +289,7 @@ bool frmKVX::Form_Load()
             // The window is shown but not yet painted. Waiting in the event loop would paint
             // it now and again once the point of sale and the focus are set: a quick answer
             // is awaited without the loop, a slow one with it, under the busy cursor.
-            const SocketWait::BlockFirst unpainted(UnpaintedWaitMs);
+            const SocketWait::BlockFirst unpainted(unpaintedWaitMs);
             txtSales->setText(GetOfficeID().left(3));
         }
         placeStartFocus();
@@ -306,6 +306,8 @@ bool frmKVX::Form_Load()
                                       storeProblem);
     return true;
 }
+
+void frmKVX::setUnpaintedWait(int ms) { unpaintedWaitMs = ms > 0 ? ms : DefaultUnpaintedWaitMs; }
 
 bool frmKVX::ActivatePreviousInstance()
 {

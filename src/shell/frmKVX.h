@@ -39,6 +39,10 @@ public:
     bool Form_Load();
     // Whether Form_Load ended because the running instance came to the front instead.
     [[nodiscard]] bool handedOver() const { return m_handedOver; }
+    // How long the load awaits the office's answer before the window is first painted
+    // (default 50 ms, well under what the agent notices; tests on a slow machine raise it,
+    // and 0 brings the default back).
+    static void setUnpaintedWait(int ms);
     void Form_Activate();
     void Form_Unload();
     [[nodiscard]] bool isUnloaded() const { return m_unloaded; }

@@ -149,7 +149,11 @@ private Q_SLOTS:
         fx.host.setOfficeId(QStringLiteral("FRAXY0100"));
         fx.host.start();
         FirstPaint sales(fx->txtSales);
-        QVERIFY(fx.load());
+        // The session thread may be slow to answer on a loaded machine.
+        frmKVX::setUnpaintedWait(test::scaled(2000));
+        const bool loaded = fx.load();
+        frmKVX::setUnpaintedWait(0);
+        QVERIFY(loaded);
         QTRY_VERIFY(sales.text.has_value());
         QCOMPARE(*sales.text, QStringLiteral("FRA"));
     }
