@@ -27,19 +27,20 @@ int main(int argc, char** argv)
     parser.addOption(quitWhenReady);
     kvx::StartArguments::answerBeforeDisplay(parser, argc, argv, true);
 
-    // Work that needs no display runs on the second core while the display opens and the
-    // window is built: fontconfig's configuration, and the window icon's pictures.
+    // Fontconfig reads its configuration on the second core while the display opens. It
+    // is done before the window is built: no thread of ours may run once Qt's session-bus
+    // thread can fork (to start a bus where there is none), or the child may inherit a
+    // lock it then waits for.
     kvx::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     fontConfig.wait();
     parser.process(app);
-    std::future<QList<QImage>> icon = kvx::DesktopIdentity::decodeIconMeanwhile();
+    kvx::DesktopIdentity::apply();
 
     kvx::QtDesktop desktop;
     kvx::Desktop::install(&desktop);
     kvx::BusyWait busyWait;
     kvx::frmKVX form;
-    kvx::DesktopIdentity::apply(icon.get());
     // A start that failed has shown why; one handed to the running window has done its job.
     if (!form.Form_Load())
         return form.handedOver() && !parser.isSet(quitWhenReady) ? 0 : 1;
