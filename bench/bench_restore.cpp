@@ -45,8 +45,12 @@ void BM_LoadFieldSettings(benchmark::State& state)
         QCoreApplication::processEvents();
 
         const auto start = Clock::now();
-        FieldSettings(fx.form()).LoadFieldSettings();
+        const QString problem = FieldSettings(fx.form()).LoadFieldSettings();
         const auto took = Clock::now() - start;
+        if (!problem.isEmpty()) {
+            state.SkipWithError(qPrintable(problem));
+            return;
+        }
         samples.add(took);
         state.SetIterationTime(std::chrono::duration<double>(took).count());
 

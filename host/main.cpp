@@ -15,20 +15,11 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 using namespace kvx;
 
 namespace {
-
-const char* const WindowFlag = "--window";
-
-bool asksForWindow(int argc, char** argv)
-{
-    return std::any_of(argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, WindowFlag) == 0; });
-}
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool window)
 {
@@ -93,7 +84,7 @@ int main(int argc, char** argv)
     const QCommandLineOption ping(QStringLiteral("ping"),
                                   QStringLiteral("Only tell whether a session listens at the socket: exit 0 if one does, "
                                                  "1 if not. Starts nothing."));
-    const QCommandLineOption windowOption(QString::fromLatin1(WindowFlag + 2),
+    const QCommandLineOption windowOption(QStringLiteral("window"),
                                           QStringLiteral("Open the session window \"KVX Session - <office id>\": its screen "
                                                          "shows each exchange and commands can be typed in it. Closing it "
                                                          "ends the session."));
@@ -101,7 +92,7 @@ int main(int argc, char** argv)
                                    QStringLiteral("Do not print each exchange to standard output."));
     parser.addOptions({office, log, socket, ping, windowOption, quiet});
     StartArguments::answerBeforeDisplay(parser, argc, argv, false);
-    const bool window = asksForWindow(argc, argv);
+    const bool window = parser.isSet(windowOption);
     if (window && !StartArguments::displayKnown(argc, argv)) {
         QTextStream(stderr) << "kvx-host: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; "
                                "start it without --window to see each exchange on standard output."

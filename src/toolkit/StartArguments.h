@@ -9,10 +9,11 @@ namespace kvx::StartArguments {
 // environment, or a -platform argument.
 [[nodiscard]] bool displayKnown(int argc, char** argv);
 
-// Reads `parser` on a QCoreApplication of its own: answers --help and --version and exits
-// 0, or, when `needsDisplay` and there is none, says so and exits 1. Otherwise returns, the
-// probe gone, for the real application to process `parser` after taking out Qt's own
-// options (-platform, -style…), which this reading leaves alone.
+// Reads `parser` before any application exists: answers --help and --version (on a
+// QCoreApplication of its own, built only then) and exits 0, or, when `needsDisplay` and
+// there is none, says so and exits 1. Otherwise returns with `parser` read, for the real
+// application to process it again after taking out Qt's own options (-platform, -style…),
+// which this reading leaves alone.
 void answerBeforeDisplay(QCommandLineParser& parser, int& argc, char** argv, bool needsDisplay);
 
 } // namespace kvx::StartArguments

@@ -3,6 +3,7 @@
 #include "HostProcess.h"
 #include "toolkit/HostSession.h"
 #include "MisbehavingSession.h"
+#include "PaintWatch.h"
 #include "TestEnvironment.h"
 #include "Timeouts.h"
 
@@ -38,20 +39,6 @@ bool typeKeptRequest(FormFixture& fx)
     fx->chkRedisplay->setChecked(true);
     return fx.typeFields(test::ThreeLegs);
 }
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // What the window did while OK waited for the session.
 struct DuringTheWait {
@@ -158,10 +145,10 @@ private Q_SLOTS:
         QVERIFY(host.isListening());
         host.freeze();
 
-        PaintCounter counter(&fx.form());
+        test::PaintWatch counter(&fx.form());
         DuringTheWait seen;
         QTimer::singleShot(answerMs / 5, &fx.form(), [&] {
-            seen.busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            seen.busyCursor = test::busyCursorShown();
             fx.type(QStringLiteral("xyz"));
             fx.key(Qt::Key_Escape);
             QTest::mouseClick(fx->CmdCancel, Qt::LeftButton);

@@ -5,13 +5,12 @@
 #include "DeepRuntimeDir.h"
 #include "toolkit/SessionPaths.h"
 #include "HostProcess.h"
+#include "PaintWatch.h"
 #include "StaleSocket.h"
 #include "Timeouts.h"
 #include "TestEnvironment.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
@@ -46,21 +45,15 @@ bool writeInstanceLock(qint64 pid)
 }
 
 // What a box showed the first time it was painted.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QLineEdit* box) : m_box(box) { box->installEventFilter(this); }
-    std::optional<QString> text;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+struct FirstPaint {
+    explicit FirstPaint(QLineEdit* box) : watch(box, [this, box] {
+        if (!text)
+            text = box->text();
+    })
     {
-        if (event->type() == QEvent::Paint && !text)
-            text = m_box->text();
-        return false;
     }
-
-private:
-    QLineEdit* m_box;
+    std::optional<QString> text;
+    test::PaintWatch watch;
 };
 
 qint64 pidOfAFinishedProcess()
@@ -171,7 +164,7 @@ private Q_SLOTS:
         bool busy = false;
         const int answerMs = test::scaled(1500);
         QTimer::singleShot(answerMs / 2, &fx.form(), [&] {
-            busy = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            busy = test::busyCursorShown();
         });
         HostSession::setTimeouts(test::scaled(2000), answerMs);
         const bool loaded = fx->Form_Load();
