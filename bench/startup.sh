@@ -135,7 +135,11 @@ for _ in $(seq "$runs"); do
 done
 
 unset QT_QPA_PLATFORM
-KVX_STARTUP_X="$work" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$0" "$runs" "${2:-build}"
+# A desktop's X server keeps running between programs. Xvfb by default starts over each
+# time its last client leaves (its extensions set up again, its keymap compiled again by
+# xkbcomp): some 70 ms of work on the shared cores while the next program starts, longer
+# after a program with more to tear down, so every figure depended on what ran before it.
+KVX_STARTUP_X="$work" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" "$0" "$runs" "${2:-build}"
 
 # Every kvx run fetched the office identifier from the session, and the store was not
 # written (the restored request must be the same in every run).

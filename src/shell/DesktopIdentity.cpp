@@ -1,33 +1,28 @@
 #include "shell/DesktopIdentity.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
+#include "shell/WindowIconPixels.h"
 
-// Q_INIT_RESOURCE must not be used inside a namespace; kvxui is a static library, so its
-// resources are linked in only when something refers to them.
-static void initIconsResource()
-{
-    Q_INIT_RESOURCE(icons);
-}
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 namespace kvx::DesktopIdentity {
 
 void apply()
 {
-    initIconsResource();
-    const QString id = QStringLiteral(KVX_APP_ID);
-    QGuiApplication::setDesktopFileName(id);
+    QGuiApplication::setDesktopFileName(QStringLiteral(KVX_APP_ID));
     // The built-in pictures are the installed ones. Asking the desktop's icon theme first
-    // searched every folder of the theme and those it inherits: on X that cost more than
-    // building the whole window, at every start. The X plugin decodes and sends every size
-    // a window icon has when the window is shown, so icons.qrc holds only the sizes of
-    // title bars and task bars, one folder each; larger views take the launcher's icon.
+    // searched every folder of the theme and those it inherits, and decoding PNG files
+    // made Qt's image reader look through its format plugins first: both at every start.
+    // The X plugin converts and sends every size a window icon has when the window is
+    // shown, so it carries only the sizes of title bars and task bars; larger views take
+    // the launcher's icon.
     QIcon builtIn;
-    for (const QFileInfo& size : QDir(QStringLiteral(":/kvx/icons")).entryInfoList(QDir::Dirs)) {
-        const int pixels = size.fileName().toInt();
-        builtIn.addFile(size.filePath() + QLatin1Char('/') + id + QStringLiteral(".png"), QSize(pixels, pixels));
+    for (const WindowIconPixels::Picture& picture : WindowIconPixels::pictures()) {
+        const QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.size, picture.size,
+                           QImage::Format_ARGB32_Premultiplied);
+        builtIn.addPixmap(QPixmap::fromImage(image));
     }
     QApplication::setWindowIcon(builtIn);
 }

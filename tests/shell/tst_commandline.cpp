@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -103,14 +104,19 @@ private Q_SLOTS:
     }
 
     // The window names the launcher io.kvx.Pricing.desktop and carries its icon, sharp
-    // at the sizes of title bars and task bars.
+    // at the sizes of title bars and task bars: the launcher's own pictures, pixel for
+    // pixel, although the window takes them built in rather than from the PNG files.
     void windowCarriesTheLaunchersIdentity()
     {
         DesktopIdentity::apply();
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.kvx.Pricing"));
         const QIcon icon = QApplication::windowIcon();
-        for (int size : {16, 24, 48, 64})
-            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+        for (int size : {16, 22, 24, 32, 48, 64}) {
+            const QImage installed = QImage(QStringLiteral(KVX_ICON_FOLDER "/%1/io.kvx.Pricing.png").arg(size))
+                                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(installed.size(), QSize(size, size));
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), installed);
+        }
     }
 };
 
