@@ -28,14 +28,19 @@ void ClearSequence::CmdClear_Click()
 {
     // Each emptied box runs its change reaction with the states of the moment (and an
     // already empty one runs nothing), so the order of the rows matters.
+    // A column not built yet is in a fresh start's state already.
+    const auto eachBuilt = [this](Row row, const auto& act) {
+        for (std::size_t k = 0; k < ColumnCount; ++k)
+            if (TextBox* box = g.row(row).ifBuilt(k))
+                act(box, static_cast<int>(k));
+    };
     g.txtOrigin->setText({});
     for (Row row : {Row::Dest, Row::Ind, Row::Date, Row::Air, Row::Class})
-        for (TextBox* box : g.row(row))
-            box->setText({});
-    for (TextBox* box : g.txtGlobalRouting) {
+        eachBuilt(row, [](TextBox* box, int) { box->setText({}); });
+    eachBuilt(Row::GlobalRouting, [](TextBox* box, int) {
         box->setText({});
         box->hide();
-    }
+    });
     g.chkGlobalRouting->setChecked(false);
     o.txtSales->setText({});
     o.txtTicket->setText({});
@@ -47,17 +52,21 @@ void ClearSequence::CmdClear_Click()
 
     // What the reactions leave behind.
     f.setWindowWidth(layout::widthFor(layout::LastColumnShownAtStart));
-    for (int k = layout::FirstHiddenColumn; k < ColumnCount; ++k) {
-        for (Row row : layout::AllRows) {
-            g.box(row, k)->setEnabled(false);
-            g.box(row, k)->hide();
-        }
+    for (Row row : layout::AllRows) {
+        eachBuilt(row, [](TextBox* box, int k) {
+            if (k >= layout::FirstHiddenColumn) {
+                box->setEnabled(false);
+                box->hide();
+            }
+        });
     }
     for (int k = 1; k < layout::FirstHiddenColumn; ++k)
         g.txtDest[k]->setEnabled(false);
-    for (int k = 1; k < ColumnCount; ++k)
-        for (Row row : {Row::Date, Row::Air, Row::Class})
-            g.box(row, k)->setState(BoxState::Open);
+    for (Row row : {Row::Date, Row::Air, Row::Class})
+        eachBuilt(row, [](TextBox* box, int k) {
+            if (k >= 1)
+                box->setState(BoxState::Open);
+        });
     f.okRules().cleared();
     f.pricingInput().ClearRequest();
 }

@@ -12,20 +12,18 @@ using layout::Row;
 
 DateIndicatorRows::DateIndicatorRows(GridBoxes& grid, FormSurface& form) : g(grid), f(form) {}
 
-void DateIndicatorRows::attach()
+void DateIndicatorRows::attachColumn(int i)
 {
     const auto clear = [this] { f.setHint({}); };
     for (Row row : {Row::Date, Row::Ind}) {
         const layout::RowSpec& spec = layout::spec(row);
-        for (int i = 0; i < ColumnCount; ++i) {
-            TextBox* box = g.box(row, i);
-            box->setCharacterHook(filteringHook(box, spec.filter));
-            if (row == Row::Date)
-                box->setChangeReaction([this, i] { txtDate_Change(i); });
-            else
-                box->setChangeReaction([this, i] { txtInd_Change(i); });
-            box->setFocusReactions([this, &spec] { f.setHint(QString::fromLatin1(spec.hint)); }, clear);
-        }
+        TextBox* box = g.row(row).ifBuilt(static_cast<std::size_t>(i));
+        box->setCharacterHook(filteringHook(box, spec.filter));
+        if (row == Row::Date)
+            box->setChangeReaction([this, i] { txtDate_Change(i); });
+        else
+            box->setChangeReaction([this, i] { txtInd_Change(i); });
+        box->setFocusReactions([this, &spec] { f.setHint(QString::fromLatin1(spec.hint)); }, clear);
     }
 }
 

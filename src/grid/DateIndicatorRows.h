@@ -10,7 +10,7 @@ struct GridBoxes;
 class DateIndicatorRows {
 public:
     DateIndicatorRows(GridBoxes& grid, FormSurface& form);
-    void attach();
+    void attachColumn(int i);     // the boxes of column i, once it is built
 
     void txtDate_Change(int i);
     void txtInd_Change(int i);

@@ -19,12 +19,14 @@ void DestinationChain::attach()
     g.txtOrigin->setCharacterHook(filteringHook(g.txtOrigin, layout::CharFilter::Letters));
     g.txtOrigin->setChangeReaction([this] { txtOrigin_Change(); });
     g.txtOrigin->setFocusReactions([this] { txtOrigin_GotFocus(); }, [this] { lostFocus(g.txtOrigin); });
-    for (int k = 0; k < ColumnCount; ++k) {
-        TextBox* box = g.txtDest[k];
-        box->setCharacterHook(filteringHook(box, layout::spec(Row::Dest).filter));
-        box->setChangeReaction([this, k] { txtDest_Change(k); });
-        box->setFocusReactions([this, k] { txtDest_GotFocus(k); }, [this, box] { lostFocus(box); });
-    }
+}
+
+void DestinationChain::attachColumn(int k)
+{
+    TextBox* box = g.txtDest.ifBuilt(static_cast<std::size_t>(k));
+    box->setCharacterHook(filteringHook(box, layout::spec(Row::Dest).filter));
+    box->setChangeReaction([this, k] { txtDest_Change(k); });
+    box->setFocusReactions([this, k] { txtDest_GotFocus(k); }, [this, box] { lostFocus(box); });
 }
 
 void DestinationChain::lostFocus(TextBox* box)

@@ -11,7 +11,8 @@ class TextBox;
 class DestinationChain {
 public:
     DestinationChain(GridBoxes& grid, FormSurface& form);
-    void attach();
+    void attach();                // the origin
+    void attachColumn(int k);     // the destination of column k, once it is built
 
     void txtOrigin_Change();
     void txtDest_Change(int k);

@@ -4,18 +4,90 @@
 #include "grid/GridLayout.h"
 #include "toolkit/ui/TextBox.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 class QCheckBox;
 
 namespace kvx {
 
-using Column = std::array<TextBox*, ColumnCount>;
+struct GridBoxes;
+
+// One row of the grid's eleven boxes. The window builds the columns an itinerary may never
+// reach only when something first asks for one of their boxes; asking for column k builds
+// every column up to k, in a fresh start's state, so a caller never sees the difference.
+class Column {
+public:
+    explicit Column(const GridBoxes& grid) : m_grid(grid) {}
+    Column(const Column&) = delete;
+    Column& operator=(const Column&) = delete;
+
+    [[nodiscard]] TextBox* operator[](std::size_t k) const;
+    // The box of column k if it is built (one that is not is empty, disabled and hidden).
+    [[nodiscard]] TextBox* ifBuilt(std::size_t k) const { return m_boxes[k]; }
+    // Its text, without building it.
+    [[nodiscard]] QString textOf(std::size_t k) const { return m_boxes[k] ? m_boxes[k]->text() : QString(); }
+    void place(std::size_t k, TextBox* box) { m_boxes[k] = box; }
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TextBox*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TextBox*;
+
+        Iterator() = default;
+        Iterator(const Column& column, std::size_t k) : m_column(&column), m_k(k) {}
+        TextBox* operator*() const { return (*m_column)[m_k]; }
+        Iterator& operator++()
+        {
+            ++m_k;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++m_k;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const Column* m_column = nullptr;
+        std::size_t m_k = 0;
+    };
+    // Every box of the row: builds the columns not yet built.
+    [[nodiscard]] Iterator begin() const { return {*this, 0}; }
+    [[nodiscard]] Iterator end() const { return {*this, ColumnCount}; }
+    // Every box of the row, built.
+    [[nodiscard]] std::array<TextBox*, ColumnCount> all() const
+    {
+        std::array<TextBox*, ColumnCount> boxes{};
+        std::copy(begin(), end(), boxes.begin());
+        return boxes;
+    }
+
+private:
+    const GridBoxes& m_grid;
+    std::array<TextBox*, ColumnCount> m_boxes{};
+};
 
 struct GridBoxes {
+    GridBoxes() = default;
+    GridBoxes(const GridBoxes&) = delete;
+    GridBoxes& operator=(const GridBoxes&) = delete;
+    virtual ~GridBoxes() = default;
+
     TextBox* txtOrigin = nullptr;
-    Column txtDest{}, txtInd{}, txtDate{}, txtAir{}, txtClass{}, txtGlobalRouting{};
+    Column txtDest{*this}, txtInd{*this}, txtDate{*this}, txtAir{*this}, txtClass{*this}, txtGlobalRouting{*this};
     QCheckBox* chkGlobalRouting = nullptr;
+
+    // Builds every column up to k that is not built yet. Building leaves what the grid
+    // holds unchanged, so it may be asked for by any reader.
+    virtual void buildColumnsThrough(int k) const = 0;
 
     [[nodiscard]] Column& row(layout::Row row) { return this->*RowMembers[static_cast<std::size_t>(row)]; }
     [[nodiscard]] const Column& row(layout::Row row) const
@@ -26,10 +98,13 @@ struct GridBoxes {
 
     // Whether a code or date box holds exactly the characters that make it complete.
     [[nodiscard]] static bool complete(const TextBox* code) { return code->text().size() == layout::CodeLength; }
-    [[nodiscard]] bool destComplete(int k) const { return complete(txtDest[static_cast<std::size_t>(k)]); }
+    [[nodiscard]] bool destComplete(int k) const
+    {
+        return txtDest.textOf(static_cast<std::size_t>(k)).size() == layout::CodeLength;
+    }
     [[nodiscard]] bool dateComplete(int k) const
     {
-        return txtDate[static_cast<std::size_t>(k)]->text().size() == layout::DateLength;
+        return txtDate.textOf(static_cast<std::size_t>(k)).size() == layout::DateLength;
     }
     // Segment k is a surface leg: the indicator of the point it leaves says 2 or 3. Such
     // a leg has no date, airline, class or routing of its own.
@@ -37,7 +112,7 @@ struct GridBoxes {
     {
         if (k == 0)
             return false;
-        const QString ind = txtInd[static_cast<std::size_t>(k - 1)]->text();
+        const QString ind = txtInd.textOf(static_cast<std::size_t>(k - 1));
         return ind == QLatin1String("2") || ind == QLatin1String("3");
     }
     // Origin and first destination complete: the least a request needs.
@@ -48,5 +123,12 @@ private:
         &GridBoxes::txtDest, &GridBoxes::txtInd,   &GridBoxes::txtDate,
         &GridBoxes::txtAir,  &GridBoxes::txtClass, &GridBoxes::txtGlobalRouting};
 };
+
+inline TextBox* Column::operator[](std::size_t k) const
+{
+    if (!m_boxes[k])
+        m_grid.buildColumnsThrough(static_cast<int>(k));
+    return m_boxes[k];
+}
 
 } // namespace kvx

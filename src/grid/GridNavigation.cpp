@@ -198,7 +198,9 @@ void GridNavigation::segmentRowStep(Row row, int k, int direction)
 void GridNavigation::txtDest_KeyUp()
 {
     f.okRules().destinationKeyReleased();
-    const auto done = std::count_if(g.txtDest.begin(), g.txtDest.end(), GridBoxes::complete);
+    int done = 0;
+    for (int k = 0; k < ColumnCount; ++k)
+        done += g.destComplete(k) ? 1 : 0;
     if (done > 0 && done < ColumnCount)
         f.setEncodeEnabled(true);
 }
@@ -226,7 +228,7 @@ std::optional<Location> GridNavigation::locate(const QObject* widget) const
         return Location{Place::Origin, 0};
     for (Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            if (g.box(row, k) == widget)
+            if (g.row(row).ifBuilt(static_cast<std::size_t>(k)) == widget)
                 return Location{placeOf(row), k};
     return std::nullopt;
 }

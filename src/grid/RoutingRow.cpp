@@ -19,7 +19,9 @@ void RoutingRow::chkGlobalRouting_Click()
 {
     const bool ticked = g.chkGlobalRouting->isChecked();
     for (int k = 0; k < ColumnCount; ++k) {
-        if (g.txtDest[k]->isHidden())
+        // A column not built yet is hidden.
+        const TextBox* dest = g.txtDest.ifBuilt(static_cast<std::size_t>(k));
+        if (!dest || dest->isHidden())
             continue;
         TextBox* box = g.txtGlobalRouting[k];
         if (ticked) {
@@ -33,14 +35,15 @@ void RoutingRow::chkGlobalRouting_Click()
 
 void RoutingRow::applyActivationRule()
 {
-    for (TextBox* box : g.txtGlobalRouting) {
-        if (!box->text().isEmpty()) {
+    for (std::size_t k = 0; k < ColumnCount; ++k) {
+        if (!g.txtGlobalRouting.textOf(k).isEmpty()) {
             g.chkGlobalRouting->setChecked(true);
             return;
         }
     }
-    for (TextBox* box : g.txtGlobalRouting)
-        box->hide();
+    for (std::size_t k = 0; k < ColumnCount; ++k)
+        if (TextBox* box = g.txtGlobalRouting.ifBuilt(k))
+            box->hide();
 }
 
 } // namespace kvx

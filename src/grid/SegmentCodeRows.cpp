@@ -10,17 +10,14 @@ using layout::Row;
 
 SegmentCodeRows::SegmentCodeRows(GridBoxes& grid, FormSurface& form) : g(grid), f(form) {}
 
-void SegmentCodeRows::attach()
+void SegmentCodeRows::attachColumn(int i)
 {
     for (Row row : CodeRows) {
         const layout::RowSpec& spec = layout::spec(row);
-        for (int i = 0; i < ColumnCount; ++i) {
-            TextBox* box = g.box(row, i);
-            box->setCharacterHook(filteringHook(box, spec.filter));
-            box->setChangeReaction([this, row, i] { change(row, i); });
-            box->setFocusReactions([this, &spec] { f.setHint(QString::fromLatin1(spec.hint)); },
-                                   [this] { f.setHint({}); });
-        }
+        TextBox* box = g.row(row).ifBuilt(static_cast<std::size_t>(i));
+        box->setCharacterHook(filteringHook(box, spec.filter));
+        box->setChangeReaction([this, row, i] { change(row, i); });
+        box->setFocusReactions([this, &spec] { f.setHint(QString::fromLatin1(spec.hint)); }, [this] { f.setHint({}); });
     }
 }
 

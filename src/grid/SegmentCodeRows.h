@@ -11,7 +11,7 @@ struct GridBoxes;
 class SegmentCodeRows {
 public:
     SegmentCodeRows(GridBoxes& grid, FormSurface& form);
-    void attach();
+    void attachColumn(int i);     // the boxes of column i, once it is built
 
     void change(layout::Row row, int i);
 

@@ -19,13 +19,18 @@ void describe(QWidget* control, const QString& name, const QString& hint)
 
 } // namespace
 
-void describeControls(frmKVX& f)
+void describeColumn(frmKVX& f, int k)
 {
     for (layout::Row row : layout::AllRows) {
         const layout::RowSpec& spec = layout::spec(row);
-        for (int k = 0; k < ColumnCount; ++k)
-            describe(f.box(row, k), QString::fromLatin1(spec.accessibleName).arg(k + 1), QString::fromLatin1(spec.hint));
+        describe(f.box(row, k), QString::fromLatin1(spec.accessibleName).arg(k + 1), QString::fromLatin1(spec.hint));
     }
+}
+
+void describeControls(frmKVX& f)
+{
+    for (int k = 0; k <= layout::LastColumnShownAtStart; ++k)
+        describeColumn(f, k);
     forEachSingleBox(f, f, [&f](layout::Single box, const layout::SingleBoxSpec& spec, TextBox* edit) {
         // The discount is named on its combo box, which the edit area then speaks for.
         QWidget* control = box == layout::Single::Discount ? static_cast<QWidget*>(f.cboDisc) : edit;

@@ -39,17 +39,31 @@ QString textOf(const QVariant& value)
 
 FieldSettings::FieldSettings(frmKVX& form) : f(form) {}
 
-std::vector<std::pair<QString, TextBox*>> FieldSettings::fields() const
+QString FieldSettings::Field::text() const { return single ? single->text() : row->textOf(k); }
+
+// An empty text leaves a box that is not built alone: it is empty already.
+void FieldSettings::Field::setText(const QString& text) const
+{
+    if (single)
+        single->setText(text);
+    else if (TextBox* box = row->ifBuilt(k))
+        box->setText(text);
+    else if (!text.isEmpty())
+        (*row)[k]->setText(text);
+}
+
+std::vector<FieldSettings::Field> FieldSettings::fields() const
 {
     using layout::Single;
     const auto single = [this](Single box) {
-        return std::pair{QString::fromLatin1(layout::spec(box).settingsKey), singleBox(f, f, box)};
+        return Field{QString::fromLatin1(layout::spec(box).settingsKey), singleBox(f, f, box)};
     };
     // The store's order: the origin, the grid row by row, then the options.
-    std::vector<std::pair<QString, TextBox*>> list{single(Single::Origin)};
+    std::vector<Field> list{single(Single::Origin)};
     for (layout::Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            list.emplace_back(settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), f.box(row, k));
+            list.push_back(Field{settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), nullptr,
+                                 &f.row(row), static_cast<std::size_t>(k)});
     for (Single box : {Single::Sales, Single::Ticket, Single::Discount})
         list.push_back(single(box));
     return list;
@@ -64,8 +78,8 @@ void FieldSettings::SaveFieldSettings()
         raiseNotSaved(file, problem);
     {
         Store store(file);
-        for (const auto& [key, box] : all)
-            store.setValue(key, box->text());
+        for (const Field& field : all)
+            store.setValue(field.key, field.text());
         store.sync();
         switch (store.status()) {
         case QSettings::NoError:
@@ -79,8 +93,8 @@ void FieldSettings::SaveFieldSettings()
     // The old file did not parse; sync() wrote it anew, which hides whether that worked,
     // so read the request back.
     Store check(file);
-    for (const auto& [key, box] : all) {
-        if (textOf(check.value(key)) != box->text())
+    for (const Field& field : all) {
+        if (textOf(check.value(field.key)) != field.text())
             raiseNotSaved(file, QStringLiteral("the file is damaged and could not be rewritten."));
     }
 }
@@ -92,8 +106,8 @@ QString FieldSettings::LoadFieldSettings()
     const QString problem = storeFile.readProblem();
     if (problem.isEmpty())
         store.emplace(storeFile.path());
-    for (const auto& [key, box] : fields())
-        box->setText(store ? textOf(store->value(key, QString())) : QString());
+    for (const Field& field : fields())
+        field.setText(store ? textOf(store->value(field.key, QString())) : QString());
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(storeFile.path(), problem);
 }
 

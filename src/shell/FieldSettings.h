@@ -2,11 +2,12 @@
 // The last request that passed the checks, kept in the per-user settings store (group
 // "Settings" of the store named after the application, AppInfo::name()) and put back at the next start.
 #include <QString>
-#include <utility>
+#include <cstddef>
 #include <vector>
 
 namespace kvx {
 
+class Column;
 class frmKVX;
 class TextBox;
 
@@ -24,10 +25,21 @@ public:
     // once the window is loaded.
     [[nodiscard]] QString LoadFieldSettings();
 
-    // Every field with its key, in storage order.
-    [[nodiscard]] std::vector<std::pair<QString, TextBox*>> fields() const;
-
 private:
+    // A field by its key: a single box, or a grid box that may not be built yet (and is
+    // then empty, so reading it need not build it).
+    struct Field {
+        QString key;
+        TextBox* single = nullptr;
+        const Column* row = nullptr;
+        std::size_t k = 0;
+
+        [[nodiscard]] QString text() const;
+        void setText(const QString& text) const;
+    };
+    // Every field, in storage order.
+    [[nodiscard]] std::vector<Field> fields() const;
+
     frmKVX& f;
 };
 

@@ -104,9 +104,9 @@ frmKVX::frmKVX(QWidget* parent)
     setupKeyPreview();
     m_ok = std::make_unique<OkRules>(*this, CmdOK);
     m_chain->attach();
-    m_dates->attach();
-    m_codes->attach();
     m_routing->attach();
+    for (int k = 0; k <= LastColumnShownAtStart; ++k)
+        attachColumn(k);
     m_options->attach();
     m_clear->attach(CmdClear);
     setWindowWidth(widthFor(LastColumnShownAtStart));
@@ -144,20 +144,53 @@ void frmKVX::setupGrid()
     txtOrigin->setFont(dialogFont(true));
     txtOrigin->setState(BoxState::Required);
 
-    for (Row r : AllRows) {
-        const RowSpec& s = spec(r);
-        for (int k = 0; k < ColumnCount; ++k) {
-            auto* box = new TextBox(this);
-            box->setObjectName(indexedName(s.name, k));
-            box->setGeometry(layout::rect(s.left[k], s.top[k], s.width, s.height));
-            box->setLimit(s.limit);
-            box->setEnabled(false);
-            box->setVisible(k <= LastColumnShownAtStart);
-            row(r)[k] = box;
-        }
-    }
+    for (int k = 0; k <= LastColumnShownAtStart; ++k)
+        createColumn(k);
     txtDest[0]->setEnabled(true);
     txtDest[0]->setState(BoxState::Required);
+}
+
+void frmKVX::createColumn(int k)
+{
+    for (Row r : AllRows) {
+        const RowSpec& s = spec(r);
+        auto* box = new TextBox(this);
+        box->setObjectName(indexedName(s.name, k));
+        box->setGeometry(layout::rect(s.left[k], s.top[k], s.width, s.height));
+        box->setLimit(s.limit);
+        box->setEnabled(false);
+        box->setVisible(k <= LastColumnShownAtStart);
+        row(r).place(static_cast<std::size_t>(k), box);
+    }
+}
+
+// Columns past those shown at start are built when first asked for, as the window built
+// the others: below the controls made after the grid, in the tab order after their row's
+// box to the left, seen by the key preview, described, and attached to their units.
+void frmKVX::buildColumnsThrough(int k) const
+{
+    auto* self = const_cast<frmKVX*>(this);
+    for (int j = FirstHiddenColumn; j <= k; ++j) {
+        if (txtDest.ifBuilt(static_cast<std::size_t>(j)))
+            continue;
+        self->createColumn(j);
+        for (Row r : AllRows) {
+            TextBox* box = row(r).ifBuilt(static_cast<std::size_t>(j));
+            if (chkGlobalRouting)
+                box->stackUnder(chkGlobalRouting);
+            QWidget::setTabOrder(row(r).ifBuilt(static_cast<std::size_t>(j - 1)), box);
+            box->installEventFilter(self);
+        }
+        self->attachColumn(j);
+        describeColumn(*self, j);
+    }
+}
+
+void frmKVX::attachColumn(int k)
+{
+    m_chain->attachColumn(k);
+    m_dates->attachColumn(k);
+    m_codes->attachColumn(k);
 }
 
 void frmKVX::setupOptions()
@@ -214,8 +247,8 @@ void frmKVX::setupTabOrder()
 {
     QList<QWidget*> order{txtOrigin};
     for (Row r : AllRows)
-        for (TextBox* box : row(r))
-            order.append(box);
+        for (int k = 0; k <= LastColumnShownAtStart; ++k)
+            order.append(row(r).ifBuilt(static_cast<std::size_t>(k)));
     order << txtSales << txtTicket << cboDisc << chkRedisplay << chkMirrrorImage
           << CmdEncDec << CmdOK << CmdClear << CmdCancel << chkGlobalRouting;
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -78,6 +78,7 @@ public:
     [[nodiscard]] int windowWidthTwips() const { return m_widthTwips; }
     [[nodiscard]] int frameLeftTwips() const { return m_frameLeftTwips; }
     [[nodiscard]] GridNavigation& navigation() { return *m_navigation; }
+    void buildColumnsThrough(int k) const override;
 
     // The discount list, in its order.
     static const QStringList DiscountEntries;
@@ -92,6 +93,8 @@ protected:
 
 private:
     void setupGrid();
+    void createColumn(int k);
+    void attachColumn(int k);
     void setupOptions();
     void setupButtons();
     void setupLabels();

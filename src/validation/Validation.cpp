@@ -99,7 +99,7 @@ void Validation::CheckTicketForErr()
 
 void Validation::CheckAirForErr()
 {
-    guarded([this] { requireLength(g.txtAir, layout::spec(layout::Row::Air).limit, err::Airline, err::AirlineText); });
+    guarded([this] { requireLength(g.txtAir.all(), layout::spec(layout::Row::Air).limit, err::Airline, err::AirlineText); });
 }
 
 void Validation::CheckDateForErr()
@@ -116,20 +116,20 @@ void Validation::CheckDateForErr()
         // A date whose destination is empty is not sent, so it is not examined either.
         const auto sent = [this](int k) { return !g.txtDest[k]->text().isEmpty(); };
         raiseAtFirst(
-            g.txtDate,
+            g.txtDate.all(),
             [sent, wrong = wrongLength(layout::DateLength)](const QString& text, int k) {
                 return sent(k) && wrong(text, k);
             },
             err::Date, err::DateFormatText, AppInfo::exeName());
         raiseAtFirst(
-            g.txtDate,
+            g.txtDate.all(),
             [sent](const QString& text, int k) {
                 const QStringView day = QStringView(text).left(2);
                 return sent(k) && !std::all_of(day.begin(), day.end(), isDigit);
             },
             err::Date, err::DateDigitsText, err::DateFormatSource);
         raiseAtFirst(
-            g.txtDate,
+            g.txtDate.all(),
             [sent](const QString& text, int k) {
                 const QStringView month = QStringView(text).mid(2);
                 return sent(k) && !std::all_of(month.begin(), month.end(), isUpperLetter);
@@ -149,13 +149,13 @@ void Validation::CheckDestForErr()
             if (g.txtDest[k]->text().isEmpty() && !g.txtDest[k + 1]->text().isEmpty())
                 raiseFault(err::DestinationGap, err::DestinationGapText);
         }
-        requireLength(g.txtDest, layout::CodeLength, err::CityCode, err::CityCodeText);
+        requireLength(g.txtDest.all(), layout::CodeLength, err::CityCode, err::CityCodeText);
     });
 }
 
 void Validation::CheckGlobalRoutingForErr()
 {
-    guarded([this] { requireLength(g.txtGlobalRouting, layout::spec(layout::Row::GlobalRouting).limit, err::GlobalRouting, err::GlobalRoutingText); });
+    guarded([this] { requireLength(g.txtGlobalRouting.all(), layout::spec(layout::Row::GlobalRouting).limit, err::GlobalRouting, err::GlobalRoutingText); });
 }
 
 void Validation::CheckIndicatorForErr()
@@ -163,10 +163,10 @@ void Validation::CheckIndicatorForErr()
     guarded([this] {
         const QString& source = err::IndicatorFormatSource;
         raiseAtFirst(
-            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]); },
+            g.txtInd.all(), [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]); },
             err::IndicatorFormat, err::IndicatorLetterText, source);
         raiseAtFirst(
-            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); },
+            g.txtInd.all(), [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); },
             err::IndicatorFormat, err::IndicatorDigitText, source);
         const auto anyHolds = [this](QChar letter) {
             return std::any_of(g.txtInd.begin(), g.txtInd.end(),

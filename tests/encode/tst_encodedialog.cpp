@@ -321,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fill(fx, keys);
         QVERIFY(fx.fill(QStringLiteral("txtTicket=CPH")));
-        auto* box = fx->findChild<TextBox*>(from);
+        auto* box = test::boxNamed(fx.form(), from);
         QVERIFY(box);
         box->setFocus();
         QVERIFY(!box->text().isEmpty());

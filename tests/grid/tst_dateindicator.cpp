@@ -52,7 +52,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(2);
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         target->setFocus();
         QTEST(fx.typeAndWatch(keys, box), "seen");
         QVERIFY(target->isBold());
@@ -108,10 +108,10 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(destinations);
-        auto* next = fx->findChild<TextBox*>(focus);
+        auto* next = test::boxNamed(fx.form(), focus);
         if (next->objectName() != box)
             next->setText(next->objectName().startsWith(QLatin1String("txtDate")) ? QStringLiteral("12OCT") : QStringLiteral("2"));
-        fx.typeInto(fx->findChild<TextBox*>(box), keys);
+        fx.typeInto(test::boxNamed(fx.form(), box), keys);
         QCOMPARE(fx.focusedName(), focus);
         if (next->objectName() != box)
             QCOMPARE(next->cursorPosition(), 0);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(1);
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         target->setText(QStringLiteral("12"));
         target->setCursorPosition(1);
         target->setFocus();

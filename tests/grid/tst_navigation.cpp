@@ -14,7 +14,7 @@ using namespace kvx;
 using kvx::test::FormFixture;
 
 namespace {
-TextBox* boxNamed(frmKVX& form, const QString& name) { return form.findChild<TextBox*>(name); }
+using kvx::test::boxNamed;
 
 // Focus into `name` with the caret after its first character, where no move may depend on it.
 void enter(FormFixture& fx, const QString& name)
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QVERIFY(fx.fill(QStringLiteral("chain=2")));
         fx->txtOrigin->setCursorPosition(2);
-        fx->findChild<QWidget*>(from)->setFocus();
+        test::controlNamed(fx.form(), from)->setFocus();
         QCOMPARE(fx.focusedName(), from);
 
         fx.key(Qt::Key_Home, Qt::ShiftModifier);

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         FormFixture fx;
         QVERIFY(loadWithRoutingRow(fx, 2));
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         target->setFocus();
         QCOMPARE(fx.focused(), target);
         QTEST(fx.typeAndWatch(keys, box), "seen");
@@ -71,7 +71,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(loadWithRoutingRow(fx, 1));
         fx.desktop.reset();
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         fx.typeInto(target, keys);
         QTEST(target->text(), "text");
         QTEST(fx.desktop.beeps, "beeps");
@@ -102,10 +102,10 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         FormFixture fx;
         QVERIFY(loadWithRoutingRow(fx, destinations));
-        auto* next = fx->findChild<TextBox*>(focus);
+        auto* next = test::boxNamed(fx.form(), focus);
         if (focus != box)
             next->setText(QStringLiteral("X"));
-        fx.typeInto(fx->findChild<TextBox*>(box), keys);
+        fx.typeInto(test::boxNamed(fx.form(), box), keys);
         QCOMPARE(fx.focusedName(), focus);
         if (focus != box)
             QCOMPARE(next->cursorPosition(), 0);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         FormFixture fx;
         QVERIFY(fx.load());
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         QVERIFY(!target->isEnabled());
         target->setText(QStringLiteral("Q"));
         QCOMPARE(requestField(fx.request(), box), QStringLiteral("Q"));
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         FormFixture fx;
         QVERIFY(loadWithRoutingRow(fx, 1));
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         target->setFocus();
         QTEST(fx->hint(), "hint");
         fx->CmdCancel->setFocus();

@@ -36,7 +36,7 @@ private Q_SLOTS:
         QFETCH(QString, clipboard);
         FormFixture fx;
         QVERIFY(fx.load());
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         QVERIFY(target);
         target->setFocus();
         target->clear();

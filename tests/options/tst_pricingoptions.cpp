@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         FormFixture fx;
         QVERIFY(fx.load());
-        auto* target = fx->findChild<TextBox*>(box);
+        auto* target = test::boxNamed(fx.form(), box);
         target->setText(QStringLiteral("FR"));
         target->setBold(false);
         const PricingRequest before = fx.request();
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx->chkRedisplay->setFocus();
         fx->CmdEncDec->setEnabled(false);
-        fx->findChild<QWidget*>(box)->setFocus();
+        test::controlNamed(fx.form(), box)->setFocus();
         QTEST(fx->CmdEncDec->isEnabled(), "encode");
     }
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->findChild<QWidget*>(box)->setFocus();
+        test::controlNamed(fx.form(), box)->setFocus();
         QTEST(fx->hint(), "hint");
         fx->chkRedisplay->setFocus();
         QCOMPARE(fx->hint(), QString());

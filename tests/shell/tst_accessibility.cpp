@@ -1,3 +1,4 @@
+#include "FormFixture.h"
 #include "TestEnvironment.h"
 #include "toolkit/ui/TextBox.h"
 #include "shell/frmKVX.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(QString, name);
         frmKVX form;
-        auto* w = form.findChild<QWidget*>(control);
+        auto* w = test::controlNamed(form, control);
         QVERIFY(w);
         QCOMPARE(w->accessibleName(), name);
     }

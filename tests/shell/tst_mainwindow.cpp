@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         FormFixture fx;
-        auto* box = fx->findChild<TextBox*>(name);
+        auto* box = test::boxNamed(fx.form(), name);
         QVERIFY(box);
         QTEST(box->isEnabled(), "enabled");
         QTEST(!box->isHidden(), "shown");
@@ -68,6 +68,39 @@ private Q_SLOTS:
         QTEST(box->isBold(), "bold");
         QTEST(box->geometry(), "geometry");
         QVERIFY(box->text().isEmpty());
+    }
+
+    // The columns past those shown at start are built only when something first asks for
+    // one of their boxes, and then as if built with the others: in a fresh start's state,
+    // named and described, and in the tab order right after their row's box to the left.
+    void hiddenColumnsAreBuiltWhenFirstAskedFor()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(!fx->findChild<TextBox*>(QStringLiteral("txtDest(5)")));
+        QVERIFY(fx->txtDate[7]);
+        QVERIFY(!fx->findChild<TextBox*>(QStringLiteral("txtDest(8)")));
+
+        QStringList expected{QStringLiteral("txtOrigin")}, chain;
+        QWidget* w = fx->txtOrigin;
+        for (layout::Row row : layout::AllRows) {
+            for (int k = 0; k <= 7; ++k) {
+                const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(layout::spec(row).name)).arg(k);
+                expected << name;
+                if (k < 5)
+                    continue;
+                auto* box = fx->findChild<TextBox*>(name);
+                QVERIFY2(box, qPrintable(name));
+                QVERIFY(box->isHidden());
+                QVERIFY(!box->isEnabled());
+                QCOMPARE(box->background(), White);
+                QVERIFY(box->text().isEmpty());
+                QVERIFY(!box->accessibleName().isEmpty());
+            }
+        }
+        for (qsizetype i = 0; i < expected.size(); ++i, w = w->nextInFocusChain())
+            chain << w->objectName();
+        QCOMPARE(chain, expected);
     }
 
     // A caption wider than its designed box widens it, keeping the edge that lines it up:
@@ -101,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QRect, geometry);
         QFETCH(int, grows);
         FormFixture fx;
-        auto* control = fx->findChild<QWidget*>(name);
+        auto* control = test::controlNamed(fx.form(), name);
         QVERIFY(control);
         QTEST(control->isEnabled(), "enabled");
         QVERIFY(!control->isHidden());
@@ -236,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QSignalSpy cancelled(fx->CmdCancel, &QPushButton::clicked);
         QSignalSpy finished(&fx.form(), &QDialog::finished);
-        fx->findChild<QWidget*>(focus)->setFocus();
+        test::controlNamed(fx.form(), focus)->setFocus();
         fx.key(Qt::Key_Escape);
         QCOMPARE(cancelled.count(), 1);
         QVERIFY(fx->isUnloaded());

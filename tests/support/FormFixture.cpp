@@ -37,7 +37,7 @@ bool FormFixture::fill(const QStringList& steps)
         const qsizetype eq = step.indexOf(QLatin1Char('='));
         const QString name = step.startsWith(QLatin1Char('+')) ? step.mid(1) : step.left(eq);
         const QString value = step.mid(eq + 1);
-        auto* widget = form.findChild<QWidget*>(name);
+        auto* widget = controlNamed(form, name);
         auto* check = qobject_cast<QCheckBox*>(widget);
         TextBox* box = boxNamed(form, name);
         if (step.startsWith(QLatin1Char('+')) && widget) {
@@ -141,7 +141,18 @@ TextBox* boxNamed(frmKVX& form, const QString& name)
 {
     if (name == QLatin1String("cboDisc"))
         return form.cboDiscEdit;
+    // The grid's columns past those shown at start are built when first asked for.
+    static const QRegularExpression gridBox(QStringLiteral(R"(^txt\w+\((\d+)\)$)"));
+    if (const QRegularExpressionMatch m = gridBox.match(name); m.hasMatch())
+        form.buildColumnsThrough(m.captured(1).toInt());
     return form.findChild<TextBox*>(name);
+}
+
+QWidget* controlNamed(frmKVX& form, const QString& name)
+{
+    if (TextBox* box = boxNamed(form, name); box && name != QLatin1String("cboDisc"))
+        return box;
+    return form.findChild<QWidget*>(name);
 }
 
 QString requestField(const PricingRequest& request, const QString& name)

@@ -73,6 +73,8 @@ private:
 
 // The box of a control name; "cboDisc" names the discount's edit area.
 [[nodiscard]] TextBox* boxNamed(frmKVX& form, const QString& name);
+// Any control by its object name, a grid box built first if need be.
+[[nodiscard]] QWidget* controlNamed(frmKVX& form, const QString& name);
 // What `request` holds for the box of a control name ("txtDest(3)", "txtSales", "cboDisc").
 [[nodiscard]] QString requestField(const PricingRequest& request, const QString& name);
 // One texts-and-states line per box of the window, for comparing two windows.
