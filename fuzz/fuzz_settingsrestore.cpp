@@ -40,19 +40,13 @@ struct Desk {
 };
 Desk* desk = nullptr;
 
-QStringList fieldTexts(frmKVX& form)
-{
-    QStringList texts;
-    for (const auto& [key, box] : FieldSettings(form).fields())
-        texts.append(box->text());
-    return texts;
-}
+QStringList fieldTexts(frmKVX& form) { return FieldSettings(form).texts(); }
 
 QStringList storedTexts(frmKVX& form)
 {
     test::FieldStore store;
     QStringList texts;
-    for (const auto& [key, box] : FieldSettings(form).fields())
+    for (const QString& key : FieldSettings(form).keys())
         texts.append(store.value(key).toString());
     return texts;
 }
@@ -115,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         test::FieldStore store;
         qsizetype i = 0;
-        for (const auto& [key, box] : FieldSettings(*form).fields())
+        for (const QString& key : FieldSettings(*form).keys())
             store.setValue(key, lines.value(i++));
     }
     desk->host.clearLog();

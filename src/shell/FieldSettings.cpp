@@ -69,6 +69,22 @@ std::vector<FieldSettings::Field> FieldSettings::fields() const
     return list;
 }
 
+QStringList FieldSettings::keys() const
+{
+    QStringList list;
+    for (const Field& field : fields())
+        list.append(field.key);
+    return list;
+}
+
+QStringList FieldSettings::texts() const
+{
+    QStringList list;
+    for (const Field& field : fields())
+        list.append(field.text());
+    return list;
+}
+
 void FieldSettings::SaveFieldSettings()
 {
     const auto all = fields();

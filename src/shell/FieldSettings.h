@@ -2,6 +2,7 @@
 // The last request that passed the checks, kept in the per-user settings store (group
 // "Settings" of the store named after the application, AppInfo::name()) and put back at the next start.
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // reason is returned (empty when there is nothing to tell), for the caller to show
     // once the window is loaded.
     [[nodiscard]] QString LoadFieldSettings();
+
+    // Every field's key, and every field's text (building no box), in the store's order.
+    [[nodiscard]] QStringList keys() const;
+    [[nodiscard]] QStringList texts() const;
 
 private:
     // A field by its key: a single box, or a grid box that may not be built yet (and is
