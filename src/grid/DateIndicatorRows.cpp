@@ -30,7 +30,7 @@ void DateIndicatorRows::attachColumn(int i)
 void DateIndicatorRows::txtDate_Change(int i)
 {
     TextBox* date = g.txtDate[i];
-    if (i < LastColumn && date->isFull() && g.txtDate[i + 1]->isEnabled())
+    if (i < LastColumn && date->isFull() && g.txtDate.isEnabled(i + 1))
         g.txtDate[i + 1]->focusWithSelection();
     date->setBold();
     f.pricingInput().SetDate(static_cast<qint16>(i), date->text());
@@ -52,7 +52,7 @@ void DateIndicatorRows::colourDateRow()
             continue;
         if (g.dateComplete(k))
             g.txtDate[k]->setState(BoxState::Open);
-        else if (!g.txtDest[k]->text().isEmpty())
+        else if (!g.txtDest.textOf(k).isEmpty())
             g.txtDate[k]->setState(BoxState::Required);
     }
 }
@@ -60,7 +60,7 @@ void DateIndicatorRows::colourDateRow()
 void DateIndicatorRows::txtInd_Change(int i)
 {
     TextBox* ind = g.txtInd[i];
-    if (i < LastColumn && ind->isFull() && g.txtInd[i + 1]->isEnabled())
+    if (i < LastColumn && ind->isFull() && g.txtInd.isEnabled(i + 1))
         g.txtInd[i + 1]->focusWithSelection();
     ind->setBold();
     if (ind->isEnabled())
@@ -73,9 +73,9 @@ void DateIndicatorRows::applyNextSegment(int i)
 {
     static constexpr Row segmentRows[] = {Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
     const QString text = g.txtInd[i]->text();
-    if (!g.txtDest[i]->text().isEmpty() && g.txtDest[i + 1]->text().isEmpty()) {
+    if (!g.txtDest.textOf(i).isEmpty() && g.txtDest.textOf(i + 1).isEmpty()) {
         for (Row row : segmentRows)
-            g.box(row, i + 1)->setEnabled(false);
+            g.disable(row, i + 1);
     } else if (g.isSurfaceLeg(i + 1)) {
         for (Row row : segmentRows) {
             g.box(row, i + 1)->setEnabled(false);

@@ -126,16 +126,16 @@ void DestinationChain::closeSegment(int k)
 {
     // The next destination closes at every column, so the chain reads the same from
     // column 0 to the last.
-    g.txtDest[k + 1]->setEnabled(false);
+    g.disable(Row::Dest, k + 1);
     for (auto row : {Row::Ind, Row::Air, Row::Class, Row::Date, Row::GlobalRouting})
-        g.box(row, k)->setEnabled(false);
+        g.disable(row, k);
 }
 
 void DestinationChain::applyLastColumn()
 {
     if (!g.destComplete(LastColumn)) {
         for (auto row : {Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting})
-            g.box(row, LastColumn)->setEnabled(false);
+            g.disable(row, LastColumn);
         return;
     }
     g.txtInd[LastColumn]->show();
@@ -151,14 +151,13 @@ void DestinationChain::colourDestinationZero()
 void DestinationChain::colourDateRow()
 {
     for (int j = 0; j < ColumnCount; ++j) {
-        TextBox* date = g.txtDate[j];
         if (g.isSurfaceLeg(j))
             continue;   // no date of its own: it stays grey
         if (g.destComplete(j) && !g.dateComplete(j))
-            date->setState(BoxState::Required);
-        else if (j > 0 || g.dateComplete(j))
+            g.txtDate[j]->setState(BoxState::Required);
+        else if (TextBox* date = g.txtDate.ifBuilt(static_cast<std::size_t>(j)); date && (j > 0 || g.dateComplete(j)))
             // An incomplete first date keeps its state: it stays marked as the one date
-            // every request needs.
+            // every request needs. A date not built yet is open already.
             date->setState(BoxState::Open);
     }
 }
@@ -166,7 +165,7 @@ void DestinationChain::colourDateRow()
 void DestinationChain::applyWindowWidth()
 {
     for (int i = LastColumn; i >= layout::FirstHiddenColumn; --i) {
-        if (!g.txtDest[i]->isHidden()) {
+        if (!g.txtDest.isHidden(i)) {
             f.setWindowWidth(layout::widthFor(i));
             return;
         }

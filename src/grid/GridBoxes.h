@@ -4,7 +4,6 @@
 #include "grid/GridLayout.h"
 #include "toolkit/ui/TextBox.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -27,8 +26,10 @@ public:
     [[nodiscard]] TextBox* operator[](std::size_t k) const;
     // The box of column k if it is built (one that is not is empty, disabled and hidden).
     [[nodiscard]] TextBox* ifBuilt(std::size_t k) const { return m_boxes[k]; }
-    // Its text, without building it.
+    // Its text and state, without building it.
     [[nodiscard]] QString textOf(std::size_t k) const { return m_boxes[k] ? m_boxes[k]->text() : QString(); }
+    [[nodiscard]] bool isEnabled(std::size_t k) const { return m_boxes[k] && m_boxes[k]->isEnabled(); }
+    [[nodiscard]] bool isHidden(std::size_t k) const { return !m_boxes[k] || m_boxes[k]->isHidden(); }
     void place(std::size_t k, TextBox* box) { m_boxes[k] = box; }
 
     class Iterator {
@@ -62,13 +63,6 @@ public:
     // Every box of the row: builds the columns not yet built.
     [[nodiscard]] Iterator begin() const { return {*this, 0}; }
     [[nodiscard]] Iterator end() const { return {*this, ColumnCount}; }
-    // Every box of the row, built.
-    [[nodiscard]] std::array<TextBox*, ColumnCount> all() const
-    {
-        std::array<TextBox*, ColumnCount> boxes{};
-        std::copy(begin(), end(), boxes.begin());
-        return boxes;
-    }
 
 private:
     const GridBoxes& m_grid;
@@ -95,6 +89,12 @@ struct GridBoxes {
         return this->*RowMembers[static_cast<std::size_t>(row)];
     }
     [[nodiscard]] TextBox* box(layout::Row row, int k) const { return this->row(row)[static_cast<std::size_t>(k)]; }
+    // Disables a box; one not built yet is disabled already.
+    void disable(layout::Row row, int k) const
+    {
+        if (TextBox* box = this->row(row).ifBuilt(static_cast<std::size_t>(k)))
+            box->setEnabled(false);
+    }
 
     // Whether a code or date box holds exactly the characters that make it complete.
     [[nodiscard]] static bool complete(const TextBox* code) { return code->text().size() == layout::CodeLength; }

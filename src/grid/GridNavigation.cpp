@@ -162,9 +162,9 @@ void GridNavigation::arrowKey(Location from, int key)
         const auto needs = [&move](Need need) { return (move.needs & need) != 0; };
         if ((needs(TargetEnabled) && !target->isEnabled()) || (needs(TargetFilled) && target->text().isEmpty())
             || (needs(TargetShown) && target->isHidden())
-            || (needs(DestFilled) && g.txtDest[to.k]->text().isEmpty())
+            || (needs(DestFilled) && g.txtDest.textOf(to.k).isEmpty())
             || (needs(DestComplete) && !g.destComplete(to.k))
-            || (needs(OwnDestEmpty) && !g.txtDest[from.k]->text().isEmpty())
+            || (needs(OwnDestEmpty) && !g.txtDest.textOf(from.k).isEmpty())
             || (needs(FirstColumn) && from.k != 0) || (needs(LastColumn) && from.k != layout::LastColumn))
             continue;
         target->focusWithSelection(move.select);

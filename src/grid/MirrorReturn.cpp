@@ -17,10 +17,10 @@ MirrorReturn::MirrorReturn(GridBoxes& grid, OptionBoxes& options) : g(grid), o(o
 
 int MirrorReturn::lastDestination() const
 {
-    if (!g.txtDest[LastColumn]->text().isEmpty())
+    if (!g.txtDest.textOf(LastColumn).isEmpty())
         return LastColumn;
     for (int i = 0; i < LastColumn; ++i) {
-        if (!g.txtDest[i]->text().isEmpty() && g.txtDest[i + 1]->text().isEmpty())
+        if (!g.txtDest.textOf(i).isEmpty() && g.txtDest.textOf(i + 1).isEmpty())
             return i;
     }
     return 0;
@@ -48,11 +48,12 @@ void MirrorReturn::ReassignValues(PricingInput& input)
         });
         for (qint16 k = 0; k < ColumnCount; ++k) {
             for (layout::Row row : layout::AllRows) {
-                const TextBox* box = g.box(row, k);
+                const Column& boxes = g.row(row);
+                const auto at = static_cast<std::size_t>(k);
                 // A closed indicator stays out of the request, as it did while typing.
-                if (row == layout::Row::Ind && !box->isEnabled())
+                if (row == layout::Row::Ind && !boxes.isEnabled(at))
                     continue;
-                (input.*layout::spec(row).pass)(k, box->text().left(row == layout::Row::Ind ? layout::IndicatorLength : -1));
+                (input.*layout::spec(row).pass)(k, boxes.textOf(at).left(row == layout::Row::Ind ? layout::IndicatorLength : -1));
             }
         }
     } catch (...) {

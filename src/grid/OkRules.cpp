@@ -25,7 +25,7 @@ void OkRules::dateRowPassed()
             enable();
             return;
         }
-        if (!g.txtDest[k]->text().isEmpty()) {
+        if (!g.txtDest.textOf(k).isEmpty()) {
             disable();
             return;
         }
@@ -50,8 +50,9 @@ void OkRules::cleared() { dropDefault(); }
 
 bool OkRules::anyDateRequired(int lastColumn) const
 {
+    // A date not built yet is in a fresh start's state, which is not Required.
     for (int k = 0; k <= lastColumn; ++k)
-        if (g.txtDate[k]->state() == BoxState::Required)
+        if (const TextBox* date = g.txtDate.ifBuilt(static_cast<std::size_t>(k)); date && date->state() == BoxState::Required)
             return true;
     return false;
 }

@@ -19,9 +19,7 @@ void RoutingRow::chkGlobalRouting_Click()
 {
     const bool ticked = g.chkGlobalRouting->isChecked();
     for (int k = 0; k < ColumnCount; ++k) {
-        // A column not built yet is hidden.
-        const TextBox* dest = g.txtDest.ifBuilt(static_cast<std::size_t>(k));
-        if (!dest || dest->isHidden())
+        if (g.txtDest.isHidden(k))
             continue;
         TextBox* box = g.txtGlobalRouting[k];
         if (ticked) {

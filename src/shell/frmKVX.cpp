@@ -404,7 +404,7 @@ void frmKVX::placeStartFocus()
         return;
     }
     for (int k = 0; k < LastColumn; ++k) {
-        if (txtDest[k]->text().isEmpty()) {
+        if (txtDest.textOf(k).isEmpty()) {
             txtDest[k]->setFocus();
             return;
         }

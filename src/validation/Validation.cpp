@@ -54,14 +54,25 @@ void Validation::CheckAll()
 void Validation::raiseAtFirst(std::span<TextBox* const> boxes, const Fault& fault, quint32 number,
                               const QString& description, const QString& source)
 {
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
-        if (fault(boxes[k]->text(), static_cast<int>(k))) {
-            // Selected, so the agent types the correction over it.
-            boxes[k]->setFocus();
-            boxes[k]->selectAll();
-            raiseFault(number, description, source);
-        }
-    }
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        if (fault(boxes[k]->text(), static_cast<int>(k)))
+            raiseAt(boxes[k], number, description, source);
+}
+
+void Validation::raiseAtFirst(const Column& row, const Fault& fault, quint32 number, const QString& description,
+                              const QString& source)
+{
+    for (std::size_t k = 0; k < ColumnCount; ++k)
+        if (fault(row.textOf(k), static_cast<int>(k)))
+            raiseAt(row[k], number, description, source);
+}
+
+void Validation::raiseAt(TextBox* box, quint32 number, const QString& description, const QString& source)
+{
+    // Selected, so the agent types the correction over it.
+    box->setFocus();
+    box->selectAll();
+    raiseFault(number, description, source);
 }
 
 Validation::Fault Validation::wrongLength(int length)
@@ -73,6 +84,11 @@ void Validation::requireLength(std::span<TextBox* const> boxes, int length, quin
                                const QString& description)
 {
     raiseAtFirst(boxes, wrongLength(length), number, description, AppInfo::exeName());
+}
+
+void Validation::requireLength(const Column& row, int length, quint32 number, const QString& description)
+{
+    raiseAtFirst(row, wrongLength(length), number, description, AppInfo::exeName());
 }
 
 void Validation::CheckSalesForErr()
@@ -99,37 +115,37 @@ void Validation::CheckTicketForErr()
 
 void Validation::CheckAirForErr()
 {
-    guarded([this] { requireLength(g.txtAir.all(), layout::spec(layout::Row::Air).limit, err::Airline, err::AirlineText); });
+    guarded([this] { requireLength(g.txtAir, layout::spec(layout::Row::Air).limit, err::Airline, err::AirlineText); });
 }
 
 void Validation::CheckDateForErr()
 {
     guarded([this] {
         for (int k = 0; k < ColumnCount; ++k) {
-            if (!g.txtDate[k]->text().isEmpty())
+            if (!g.txtDate.textOf(k).isEmpty())
                 continue;
             if (k == 0)
                 raiseFault(err::Date, err::DateMissingText);
-            if (!g.txtDest[k]->text().isEmpty() && !g.isSurfaceLeg(k))
+            if (!g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k))
                 raiseFault(err::Date, err::DatePerSegmentText);
         }
         // A date whose destination is empty is not sent, so it is not examined either.
-        const auto sent = [this](int k) { return !g.txtDest[k]->text().isEmpty(); };
+        const auto sent = [this](int k) { return !g.txtDest.textOf(k).isEmpty(); };
         raiseAtFirst(
-            g.txtDate.all(),
+            g.txtDate,
             [sent, wrong = wrongLength(layout::DateLength)](const QString& text, int k) {
                 return sent(k) && wrong(text, k);
             },
             err::Date, err::DateFormatText, AppInfo::exeName());
         raiseAtFirst(
-            g.txtDate.all(),
+            g.txtDate,
             [sent](const QString& text, int k) {
                 const QStringView day = QStringView(text).left(2);
                 return sent(k) && !std::all_of(day.begin(), day.end(), isDigit);
             },
             err::Date, err::DateDigitsText, err::DateFormatSource);
         raiseAtFirst(
-            g.txtDate.all(),
+            g.txtDate,
             [sent](const QString& text, int k) {
                 const QStringView month = QStringView(text).mid(2);
                 return sent(k) && !std::all_of(month.begin(), month.end(), isUpperLetter);
@@ -146,16 +162,16 @@ void Validation::CheckDestForErr()
             {&g.txtOrigin, 1}, [](const QString& text, int) { return text.size() != layout::CodeLength; },
             err::CityCode, err::CityCodeText, AppInfo::exeName());
         for (int k = 0; k < layout::LastColumn; ++k) {
-            if (g.txtDest[k]->text().isEmpty() && !g.txtDest[k + 1]->text().isEmpty())
+            if (g.txtDest.textOf(k).isEmpty() && !g.txtDest.textOf(k + 1).isEmpty())
                 raiseFault(err::DestinationGap, err::DestinationGapText);
         }
-        requireLength(g.txtDest.all(), layout::CodeLength, err::CityCode, err::CityCodeText);
+        requireLength(g.txtDest, layout::CodeLength, err::CityCode, err::CityCodeText);
     });
 }
 
 void Validation::CheckGlobalRoutingForErr()
 {
-    guarded([this] { requireLength(g.txtGlobalRouting.all(), layout::spec(layout::Row::GlobalRouting).limit, err::GlobalRouting, err::GlobalRoutingText); });
+    guarded([this] { requireLength(g.txtGlobalRouting, layout::spec(layout::Row::GlobalRouting).limit, err::GlobalRouting, err::GlobalRoutingText); });
 }
 
 void Validation::CheckIndicatorForErr()
@@ -163,14 +179,16 @@ void Validation::CheckIndicatorForErr()
     guarded([this] {
         const QString& source = err::IndicatorFormatSource;
         raiseAtFirst(
-            g.txtInd.all(), [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]); },
+            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]); },
             err::IndicatorFormat, err::IndicatorLetterText, source);
         raiseAtFirst(
-            g.txtInd.all(), [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); },
+            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); },
             err::IndicatorFormat, err::IndicatorDigitText, source);
         const auto anyHolds = [this](QChar letter) {
-            return std::any_of(g.txtInd.begin(), g.txtInd.end(),
-                               [letter](const TextBox* box) { return box->text().contains(letter); });
+            for (std::size_t k = 0; k < ColumnCount; ++k)
+                if (g.txtInd.textOf(k).contains(letter))
+                    return true;
+            return false;
         };
         if (anyHolds(u'B') && anyHolds(u'T'))
             raiseFault(err::IndicatorBandT, err::IndicatorBandTText, source);

@@ -8,6 +8,7 @@
 
 namespace kvx {
 
+class Column;
 struct GridBoxes;
 struct OptionBoxes;
 class TextBox;
@@ -32,12 +33,18 @@ private:
     using Fault = std::function<bool(const QString& text, int k)>;
 
     // Focuses the first box whose text shows `fault` and raises; returns when none does.
+    // A grid row is read without building its columns: a fault needs a filled box.
     static void raiseAtFirst(std::span<TextBox* const> boxes, const Fault& fault, quint32 number,
                              const QString& description, const QString& source);
+    static void raiseAtFirst(const Column& row, const Fault& fault, quint32 number, const QString& description,
+                             const QString& source);
+    // Focuses `box`, its text selected, and raises.
+    [[noreturn]] static void raiseAt(TextBox* box, quint32 number, const QString& description, const QString& source);
     // The fault of a box that is filled but not `length` characters long.
     [[nodiscard]] static Fault wrongLength(int length);
     static void requireLength(std::span<TextBox* const> boxes, int length, quint32 number,
                               const QString& description);
+    static void requireLength(const Column& row, int length, quint32 number, const QString& description);
 
     GridBoxes& g;
     OptionBoxes& o;

@@ -103,6 +103,30 @@ private Q_SLOTS:
         QCOMPARE(chain, expected);
     }
 
+    // Typing, ticking and clearing a request that fits the columns shown at start, and
+    // sending it, build none of the others.
+    void aShortRequestBuildsNoHiddenColumn()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        const auto hiddenBuilt = [&fx] { return fx->findChild<TextBox*>(QStringLiteral("txtDest(5)")) != nullptr; };
+        QVERIFY(fx.typeFields(test::ThreeLegs));
+        fx->chkMirrrorImage->click();
+        fx->chkGlobalRouting->click();
+        QVERIFY(!hiddenBuilt());
+        fx->CmdClear->click();
+        fx.typeInto(fx->txtSales, QStringLiteral("osl"));   // cleared too; the point of ticketing waits for it
+        QVERIFY(fx.typeFields(test::ThreeLegs));
+        fx.typeInto(fx->txtDest[3], QStringLiteral("mad"));
+        fx.typeInto(fx->txtInd[2], QStringLiteral("2"));   // PAR to MAD a surface leg
+        fx->chkRedisplay->click();
+        fx->chkMirrrorImage->click();
+        fx->CmdOK_Click();
+        QVERIFY2(fx.desktop.boxes.isEmpty(), qPrintable(fx.desktop.boxes.value(0).text));
+        QCOMPARE(fx.host.entries(QStringLiteral("pricing")).size(), 1);
+        QVERIFY(!hiddenBuilt());
+    }
+
     // A caption wider than its designed box widens it, keeping the edge that lines it up:
     // the right edge of the grid's labels, the left edge of the others.
     void otherControlsStartAsDesigned_data()
