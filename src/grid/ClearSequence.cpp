@@ -29,15 +29,15 @@ void ClearSequence::CmdClear_Click()
     // Each emptied box runs its change reaction with the states of the moment (and an
     // already empty one runs nothing), so the order of the rows matters.
     // A column not built yet is in a fresh start's state already.
-    const auto eachBuilt = [this](Row row, const auto& act) {
-        for (std::size_t k = 0; k < ColumnCount; ++k)
-            if (TextBox* box = g.row(row).ifBuilt(k))
-                act(box, static_cast<int>(k));
+    const auto eachBuilt = [this](Row row, int from, const auto& act) {
+        for (int k = from; k < ColumnCount; ++k)
+            if (TextBox* box = g.row(row).ifBuilt(static_cast<std::size_t>(k)))
+                act(box);
     };
     g.txtOrigin->setText({});
     for (Row row : {Row::Dest, Row::Ind, Row::Date, Row::Air, Row::Class})
-        eachBuilt(row, [](TextBox* box, int) { box->setText({}); });
-    eachBuilt(Row::GlobalRouting, [](TextBox* box, int) {
+        eachBuilt(row, 0, [](TextBox* box) { box->setText({}); });
+    eachBuilt(Row::GlobalRouting, 0, [](TextBox* box) {
         box->setText({});
         box->hide();
     });
@@ -53,20 +53,15 @@ void ClearSequence::CmdClear_Click()
     // What the reactions leave behind.
     f.setWindowWidth(layout::widthFor(layout::LastColumnShownAtStart));
     for (Row row : layout::AllRows) {
-        eachBuilt(row, [](TextBox* box, int k) {
-            if (k >= layout::FirstHiddenColumn) {
-                box->setEnabled(false);
-                box->hide();
-            }
+        eachBuilt(row, layout::FirstHiddenColumn, [](TextBox* box) {
+            box->setEnabled(false);
+            box->hide();
         });
     }
     for (int k = 1; k < layout::FirstHiddenColumn; ++k)
         g.txtDest[k]->setEnabled(false);
     for (Row row : {Row::Date, Row::Air, Row::Class})
-        eachBuilt(row, [](TextBox* box, int k) {
-            if (k >= 1)
-                box->setState(BoxState::Open);
-        });
+        eachBuilt(row, 1, [](TextBox* box) { box->setState(BoxState::Open); });
     f.okRules().cleared();
     f.pricingInput().ClearRequest();
 }

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <iterator>
 
 class QCheckBox;
 
@@ -19,7 +18,7 @@ struct GridBoxes;
 // every column up to k, in a fresh start's state, so a caller never sees the difference.
 class Column {
 public:
-    explicit Column(const GridBoxes& grid) : m_grid(grid) {}
+    explicit Column(GridBoxes& grid) : m_grid(grid) {}
     Column(const Column&) = delete;
     Column& operator=(const Column&) = delete;
 
@@ -32,40 +31,8 @@ public:
     [[nodiscard]] bool isHidden(std::size_t k) const { return !m_boxes[k] || m_boxes[k]->isHidden(); }
     void place(std::size_t k, TextBox* box) { m_boxes[k] = box; }
 
-    class Iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = TextBox*;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = TextBox*;
-
-        Iterator() = default;
-        Iterator(const Column& column, std::size_t k) : m_column(&column), m_k(k) {}
-        TextBox* operator*() const { return (*m_column)[m_k]; }
-        Iterator& operator++()
-        {
-            ++m_k;
-            return *this;
-        }
-        Iterator operator++(int)
-        {
-            Iterator before = *this;
-            ++m_k;
-            return before;
-        }
-        bool operator==(const Iterator&) const = default;
-
-    private:
-        const Column* m_column = nullptr;
-        std::size_t m_k = 0;
-    };
-    // Every box of the row: builds the columns not yet built.
-    [[nodiscard]] Iterator begin() const { return {*this, 0}; }
-    [[nodiscard]] Iterator end() const { return {*this, ColumnCount}; }
-
 private:
-    const GridBoxes& m_grid;
+    GridBoxes& m_grid;
     std::array<TextBox*, ColumnCount> m_boxes{};
 };
 
@@ -81,7 +48,7 @@ struct GridBoxes {
 
     // Builds every column up to k that is not built yet. Building leaves what the grid
     // holds unchanged, so it may be asked for by any reader.
-    virtual void buildColumnsThrough(int k) const = 0;
+    virtual void buildColumnsThrough(int k) = 0;
 
     [[nodiscard]] Column& row(layout::Row row) { return this->*RowMembers[static_cast<std::size_t>(row)]; }
     [[nodiscard]] const Column& row(layout::Row row) const

@@ -46,9 +46,7 @@ void FieldSettings::Field::setText(const QString& text) const
 {
     if (single)
         single->setText(text);
-    else if (TextBox* box = row->ifBuilt(k))
-        box->setText(text);
-    else if (!text.isEmpty())
+    else if (!text.isEmpty() || row->ifBuilt(k))
         (*row)[k]->setText(text);
 }
 

@@ -167,22 +167,21 @@ void frmKVX::createColumn(int k)
 // Columns past those shown at start are built when first asked for, as the window built
 // the others: below the controls made after the grid, in the tab order after their row's
 // box to the left, seen by the key preview, described, and attached to their units.
-void frmKVX::buildColumnsThrough(int k) const
+void frmKVX::buildColumnsThrough(int k)
 {
-    auto* self = const_cast<frmKVX*>(this);
     for (int j = FirstHiddenColumn; j <= k; ++j) {
         if (txtDest.ifBuilt(static_cast<std::size_t>(j)))
             continue;
-        self->createColumn(j);
+        createColumn(j);
         for (Row r : AllRows) {
             TextBox* box = row(r).ifBuilt(static_cast<std::size_t>(j));
             if (chkGlobalRouting)
                 box->stackUnder(chkGlobalRouting);
             QWidget::setTabOrder(row(r).ifBuilt(static_cast<std::size_t>(j - 1)), box);
-            box->installEventFilter(self);
+            box->installEventFilter(this);
         }
-        self->attachColumn(j);
-        describeColumn(*self, j);
+        attachColumn(j);
+        describeColumn(*this, j);
     }
 }
 

@@ -12,8 +12,6 @@ using kvx::test::FormFixture;
 using layout::Row;
 
 namespace {
-QList<TextBox*> allBoxes(frmKVX& form) { return form.findChildren<TextBox*>(); }
-
 // The layout of a fresh start as Clear leaves it, whatever the reactions on the way did.
 void verifyFreshLayout(FormFixture& fx)
 {
@@ -125,7 +123,7 @@ private Q_SLOTS:
         fx->pricingInput().SetDiscount(QStringLiteral("CH"));
 
         QList<QSharedPointer<QSignalSpy>> changes;
-        for (TextBox* box : allBoxes(fx.form()))
+        for (TextBox* box : test::allBoxes(fx.form()))
             changes.append(QSharedPointer<QSignalSpy>::create(box, &QLineEdit::textChanged));
         QSignalSpy discount(fx->cboDisc, &QComboBox::editTextChanged);
         QSignalSpy routing(fx->chkGlobalRouting, &QCheckBox::toggled);
@@ -137,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(discount.count(), 0);
         QCOMPARE(routing.count(), 1);
         verifyFreshLayout(fx);
-        for (TextBox* box : fx->txtDest)
+        for (TextBox* box : test::boxesOf(fx->txtDest))
             QVERIFY(!box->isBold());
     }
 };

@@ -122,7 +122,7 @@ private Q_SLOTS:
         fx->txtDest[10]->setText(QStringLiteral("SI"));
         const PricingRequest before = fx.request();
         QList<TextBox*> boxes{fx->txtOrigin};
-        for (TextBox* box : fx->txtDest)
+        for (TextBox* box : test::boxesOf(fx->txtDest))
             boxes << box;
         for (TextBox* box : boxes) {
             box->setFocus();

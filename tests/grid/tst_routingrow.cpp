@@ -11,7 +11,7 @@ namespace {
 QString shownRouting(frmKVX& f)
 {
     QString flags;
-    for (TextBox* box : f.txtGlobalRouting)
+    for (TextBox* box : test::boxesOf(f.txtGlobalRouting))
         flags += box->isHidden() ? u'0' : u'1';
     return flags;
 }

@@ -93,7 +93,7 @@ private Q_SLOTS:
     void noBoxTakesADrop()
     {
         FormFixture fx;
-        for (TextBox* box : fx->findChildren<TextBox*>())
+        for (TextBox* box : test::allBoxes(fx.form()))
             QVERIFY2(!box->acceptDrops(), qPrintable(box->objectName()));
     }
 

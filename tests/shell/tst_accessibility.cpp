@@ -81,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QList<QWidget*> boxes{form.txtOrigin, form.txtSales, form.txtTicket, form.cboDisc};
         for (layout::Row row : layout::AllRows)
-            for (TextBox* box : form.row(row))
+            for (TextBox* box : test::boxesOf(form.row(row)))
                 boxes.append(box);
         for (QWidget* box : boxes) {
             box->setEnabled(true);

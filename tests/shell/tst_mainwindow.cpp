@@ -182,7 +182,7 @@ private Q_SLOTS:
         if (auto* combo = qobject_cast<QComboBox*>(control))
             QVERIFY(combo->isEditable() && combo->count() == 0);
         // A widened caption stays clear of every box.
-        for (TextBox* box : fx->findChildren<TextBox*>())
+        for (TextBox* box : test::allBoxes(fx.form()))
             if (box->parentWidget() == control->parentWidget())
                 QVERIFY2(!actual.intersects(box->geometry()), qPrintable(box->objectName()));
     }
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(fx->CmdEncDec->isEnabled());
         QVERIFY(!fx->CmdOK->isEnabled());
         QVERIFY(!fx->chkGlobalRouting->isChecked());
-        for (TextBox* box : fx->txtGlobalRouting)
+        for (TextBox* box : test::boxesOf(fx->txtGlobalRouting))
             QVERIFY(box->isHidden());
         QCOMPARE(fx->windowWidthTwips(), 6300);
     }

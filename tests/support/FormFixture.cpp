@@ -155,6 +155,20 @@ QWidget* controlNamed(frmKVX& form, const QString& name)
     return form.findChild<QWidget*>(name);
 }
 
+std::array<TextBox*, ColumnCount> boxesOf(const Column& row)
+{
+    std::array<TextBox*, ColumnCount> boxes{};
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        boxes[k] = row[k];
+    return boxes;
+}
+
+QList<TextBox*> allBoxes(frmKVX& form)
+{
+    form.buildColumnsThrough(layout::LastColumn);
+    return form.findChildren<TextBox*>();
+}
+
 QString requestField(const PricingRequest& request, const QString& name)
 {
     static const QRegularExpression indexed(QStringLiteral(R"(^(\w+)\((\d+)\)$)"));
@@ -172,7 +186,7 @@ QString requestField(const PricingRequest& request, const QString& name)
 QStringList boxStates(frmKVX& form)
 {
     QStringList states;
-    for (const TextBox* box : form.findChildren<TextBox*>()) {
+    for (const TextBox* box : allBoxes(form)) {
         states.append(QStringLiteral("%1 '%2'%3%4 %5%6")
                           .arg(box->objectName(), box->text(), box->isEnabled() ? QString() : QStringLiteral(" disabled"),
                                box->isHidden() ? QStringLiteral(" hidden") : QString(), box->background().name(),

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTest>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -75,6 +76,10 @@ private:
 [[nodiscard]] TextBox* boxNamed(frmKVX& form, const QString& name);
 // Any control by its object name, a grid box built first if need be.
 [[nodiscard]] QWidget* controlNamed(frmKVX& form, const QString& name);
+// Every box of a grid row, and every text box of the window, with all the grid's columns
+// built first.
+[[nodiscard]] std::array<TextBox*, ColumnCount> boxesOf(const Column& row);
+[[nodiscard]] QList<TextBox*> allBoxes(frmKVX& form);
 // What `request` holds for the box of a control name ("txtDest(3)", "txtSales", "cboDisc").
 [[nodiscard]] QString requestField(const PricingRequest& request, const QString& name);
 // One texts-and-states line per box of the window, for comparing two windows.
