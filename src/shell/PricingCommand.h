@@ -1,14 +1,13 @@
 #pragma once
 // The finished request, rendered and sent to the terminal session.
+#include "toolkit/PricingRequest.h"
+
 #include <QString>
 
 namespace kvx {
 
 class HostSession;
 class PricingInput;
-
-// The longest command line the terminal session takes.
-inline constexpr int MaxCommandLength = 162;
 
 // Maps the discount list's two fare options to their codes, fetches the command (the
 // mirrored one when `mirrorReturn`) and sends it. Raises the too-long error for a line

@@ -384,7 +384,7 @@ void frmKVX::OpenHostSession()
 QString frmKVX::GetOfficeID()
 {
     try {
-        OfficeProfile profile;
+        const OfficeProfile profile(m_session->profile());
         ProfileRecord request;
         const QString query = profile.BuildQuery(request);
         const QString response = m_session->SendCommand(query);

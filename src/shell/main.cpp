@@ -1,4 +1,5 @@
 #include "toolkit/AppInfo.h"
+#include "toolkit/SessionSetup.h"
 #include "toolkit/StartArguments.h"
 #include "toolkit/ui/BusyWait.h"
 #include "toolkit/ui/FontConfigPreload.h"
@@ -16,9 +17,22 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "KVX - Informative Pricing: type an air itinerary and send its informative pricing request to the "
-        "terminal session (kvx-host) of this user."));
+        "terminal session of this user: kvx-host on its socket (the default), a host client in a tmux pane, "
+        "or a 3270 emulator's script port."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption session(
+        QStringLiteral("session"),
+        QStringLiteral("The terminal session to type into: kvx-host (the default), tmux:TARGET (a tmux pane, e.g. "
+                       "tmux:desk) or x3270:ENDPOINT (a 3270 emulator's script port, e.g. x3270:127.0.0.1:4711, or "
+                       "the path of its Unix socket). Without it, the store's Session setting chooses."),
+        QStringLiteral("SESSION"));
+    const QCommandLineOption profile(
+        QStringLiteral("profile"),
+        QStringLiteral("The host profile file: the host's office query, look-up and prompt forms. Without it, "
+                       "the store's HostProfile setting, else kvx-host's forms."),
+        QStringLiteral("FILE"));
+    parser.addOptions({session, profile});
     // For bench/startup.sh, which times the start-up: quits as soon as the window is ready
     // for typing and painted on the screen, with status 1 when it never became ready.
     QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
@@ -35,6 +49,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     fontConfig.wait();
     parser.process(app);
+    kvx::SessionSetup::chooseOnCommandLine(parser.value(session), parser.value(profile));
     kvx::DesktopIdentity::apply();
 
     kvx::QtDesktop desktop;

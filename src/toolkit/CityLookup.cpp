@@ -2,6 +2,7 @@
 
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/HostProfile.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -36,7 +37,9 @@ QString LookupEntry::line() const
     return code + QStringLiteral("  ") + name + QStringLiteral(", ") + city + QStringLiteral(", ") + country;
 }
 
-QString buildLookupQuery(const QString& text) { return QueryPrefix + text.trimmed().toUpper(); }
+QString buildLookupQuery(const QString& text) { return buildLookupQuery(text, HostProfile::builtIn()); }
+
+QString buildLookupQuery(const QString& text, const HostProfile& host) { return host.lookupQuery(text); }
 
 bool isLookupQuery(const QString& line) { return line.startsWith(QueryPrefix); }
 
@@ -56,25 +59,36 @@ QString renderLookupAnswer(const QList<LookupEntry>& entries)
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<LookupEntry> parseLookupAnswer(const QString& answer)
-{
-    QStringList lines = answer.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    static const QRegularExpression heading(QStringLiteral("^ENTRIES: (\\d{1,4})$"));
-    const QRegularExpressionMatch count = heading.match(lines.first());
-    if (!count.hasMatch())
-        refuse(QStringLiteral("it begins with \"%1\" instead of \"%2<count>\"").arg(lines.first().left(40), CountLabel));
-    if (count.captured(1).toInt() != lines.size() - 1)
-        refuse(QStringLiteral("it announces %1 entries but holds %2").arg(count.captured(1)).arg(lines.size() - 1));
+QList<LookupEntry> parseLookupAnswer(const QString& answer) { return parseLookupAnswer(answer, HostProfile::builtIn()); }
 
-    static const QRegularExpression code(QStringLiteral("^[A-Z]{3}$"));
+QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& host)
+{
+    if (const std::optional<QString> refusal = host.refusalIn(answer))
+        refuse(QStringLiteral("the host refused it: \"%1\"").arg(refusal->left(80)));
+    QStringList lines = answerLines(answer);
+    const QRegularExpression& countLine = host.lookupCount();
+    const bool counted = !countLine.pattern().isEmpty();
+    if (counted) {
+        const QRegularExpressionMatch count = countLine.match(lines.first());
+        if (!count.hasMatch())
+            refuse(QStringLiteral("it begins with \"%1\" instead of a line matching %2")
+                       .arg(lines.first().left(40), countLine.pattern()));
+        lines.removeFirst();
+        if (count.captured(QStringLiteral("count")).toInt() != lines.size())
+            refuse(QStringLiteral("it announces %1 entries but holds %2")
+                       .arg(count.captured(QStringLiteral("count")))
+                       .arg(lines.size()));
+    }
     QList<LookupEntry> entries;
-    for (const QString& line : lines.sliced(1)) {
-        const QStringList fields = line.split(Separator);
-        if (fields.size() != 4 || !code.match(fields[0]).hasMatch())
-            refuse(QStringLiteral("the entry \"%1\" is not a code and three fields").arg(line.left(80)));
-        entries.append({fields[0], fields[1], fields[2], fields[3]});
+    for (const QString& line : std::as_const(lines)) {
+        const QRegularExpressionMatch entry = host.lookupEntry().match(line);
+        if (!entry.hasMatch()) {
+            if (counted)
+                refuse(QStringLiteral("the entry \"%1\" is not a code and three fields").arg(line.left(80)));
+            continue;
+        }
+        const auto field = [&entry](const char* name) { return entry.captured(QLatin1String(name)).trimmed(); };
+        entries.append({field("code"), field("name"), field("city"), field("country")});
     }
     return entries;
 }

@@ -2,131 +2,64 @@
 
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/PricingRequest.h"
 #include "toolkit/SessionFrame.h"
-#include "toolkit/SessionPaths.h"
-
-#include <QDeadlineTimer>
+#include "toolkit/SocketDriver.h"
+#include "toolkit/TmuxDriver.h"
+#include "toolkit/X3270Driver.h"
 
 namespace kvx {
 namespace {
 
-int connectTimeoutMs = 2000;
-int answerTimeoutMs = 10000;
+SessionTimeouts timeouts;
 
-const QString SentNote = QStringLiteral("The command was sent, so the session may still carry it out.");
-
-QString connectFailure(const LocalSocket& socket, const QString& path)
+std::unique_ptr<SessionDriver> makeDriver(const SessionChoice& choice, const HostProfile& profile)
 {
-    switch (socket.error()) {
-    case LocalSocket::Error::NotFound:
-        return QStringLiteral("No session is listening at %1: the socket does not exist.").arg(path);
-    case LocalSocket::Error::Refused:
-        return QStringLiteral("The session at %1 refused the connection: nothing is listening on the socket.").arg(path);
-    case LocalSocket::Error::Timeout:
-        return QStringLiteral("The session at %1 did not accept the connection within %2 ms.").arg(path).arg(connectTimeoutMs);
-    default:
-        return QStringLiteral("Could not connect to the session at %1: %2").arg(path, socket.errorString());
+    switch (choice.driver) {
+    case SessionChoice::Driver::Tmux:
+        return std::make_unique<TmuxDriver>(choice.endpoint, profile, timeouts);
+    case SessionChoice::Driver::X3270:
+        return std::make_unique<X3270Driver>(choice.endpoint, profile, timeouts);
+    case SessionChoice::Driver::Socket:
+        break;
     }
+    return std::make_unique<SocketDriver>(timeouts);
 }
 
 } // namespace
 
-HostSession::HostSession() = default;
+const QString& commandSentNote()
+{
+    static const QString note = QStringLiteral("The command was sent, so the session may still carry it out.");
+    return note;
+}
+
+HostSession::HostSession(SessionSetup setup) : m_setup(std::move(setup)) {}
+
 HostSession::~HostSession() = default;
 
-std::unique_ptr<HostSession> HostSession::Create()
+std::unique_ptr<HostSession> HostSession::Create() { return Create(SessionSetup::current()); }
+
+std::unique_ptr<HostSession> HostSession::Create(const SessionSetup& setup)
 {
-    std::unique_ptr<HostSession> session(new HostSession);
-    session->connectToSession();
+    std::unique_ptr<HostSession> session(new HostSession(setup));
+    session->m_driver = makeDriver(setup.choice, session->m_setup.profile);
     return session;
 }
 
-void HostSession::setTimeouts(int connectMs, int answerMs)
-{
-    connectTimeoutMs = connectMs;
-    answerTimeoutMs = answerMs;
-}
-
-void HostSession::connectToSession()
-{
-    m_socket.reset();
-    m_path = SessionPaths::sessionSocket();
-    auto socket = std::make_unique<LocalSocket>();
-    if (!socket->connectTo(m_path, QDeadlineTimer(connectTimeoutMs)))
-        throw ComponentError(err::SessionFailure, connectFailure(*socket, m_path));
-    m_socket = std::move(socket);
-}
-
-void HostSession::ensureConnected()
-{
-    // A close or stray bytes that arrived since the last answer mean a fresh connection.
-    if (m_socket && m_socket->isQuiet())
-        return;
-    connectToSession();
-}
-
-void HostSession::fail(const QString& description)
-{
-    // The stream is out of step after any failure; the next command starts afresh.
-    m_socket.reset();
-    throw ComponentError(err::SessionFailure, description);
-}
+void HostSession::setTimeouts(int connectMs, int answerMs) { timeouts = {connectMs, answerMs}; }
 
 QString HostSession::SendCommand(const QString& line)
 {
     if (const std::optional<QString> refusal = commandRefusal(line))
         throw ComponentError(err::SessionFailure, *refusal + QStringLiteral("; nothing was sent."));
-    const std::optional<QByteArray> frame = encodeFrame(line);
-
-    // A connection kept from an earlier command may have been closed by the session (it
-    // closes silent clients) just as this one goes out; nothing was sent on it, so once
-    // more on a fresh connection.
-    const bool reused = m_socket && m_socket->isQuiet();
-    ensureConnected();
-    bool sent = m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs));
-    if (!sent && reused && m_socket->error() == LocalSocket::Error::Closed) {
-        connectToSession();
-        sent = m_socket->write(*frame, QDeadlineTimer(answerTimeoutMs));
-    }
-    if (!sent) {
-        if (m_socket->error() == LocalSocket::Error::Closed)
-            fail(QStringLiteral("The session at %1 closed the connection before the command was sent.").arg(m_path));
-        if (m_socket->error() == LocalSocket::Error::Timeout)
-            fail(QStringLiteral("The session at %1 did not take the command within %2 ms.").arg(m_path).arg(answerTimeoutMs));
-        fail(QStringLiteral("Sending the command to the session at %1 failed: %2").arg(m_path, m_socket->errorString()));
-    }
-    return readAnswer();
-}
-
-QString HostSession::readAnswer()
-{
-    const QDeadlineTimer deadline(answerTimeoutMs);
-    FrameDecoder decoder;
-    for (;;) {
-        QByteArray bytes;
-        const bool arrived = m_socket->read(bytes, deadline);
-        decoder.feed(bytes);
-        if (decoder.error() != FrameDecoder::Error::None)
-            fail(QStringLiteral("The session at %1 answered with %2.").arg(m_path, decoder.errorString()));
-        if (std::optional<QString> answer = decoder.takeFrame()) {
-            // More than one answer to one command: the next command must not read the rest.
-            if (decoder.hasPendingData())
-                m_socket.reset();
-            return *answer;
-        }
-        if (arrived)
-            continue;
-        // The command went out whole: the agent must know it may still be carried out.
-        switch (m_socket->error()) {
-        case LocalSocket::Error::Closed:
-            fail(QStringLiteral("The session at %1 closed the connection before answering. %2").arg(m_path, SentNote));
-        case LocalSocket::Error::Timeout:
-            fail(QStringLiteral("The session at %1 did not answer within %2 ms. %3").arg(m_path).arg(answerTimeoutMs).arg(SentNote));
-        default:
-            fail(QStringLiteral("Reading the answer from the session at %1 failed: %2. %3")
-                     .arg(m_path, m_socket->errorString(), SentNote));
-        }
-    }
+    // A terminal takes what is typed into it as it comes: only the one line KVX checked,
+    // never a longer one that would run on past what the host reads as one command.
+    if (m_setup.choice.driver != SessionChoice::Driver::Socket && line.size() > MaxCommandLength)
+        throw ComponentError(err::SessionFailure,
+                             QStringLiteral("The command is longer than %1 characters; nothing was sent.")
+                                 .arg(MaxCommandLength));
+    return m_driver->exchange(line);
 }
 
 } // namespace kvx

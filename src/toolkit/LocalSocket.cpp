@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,6 +23,7 @@ void LocalSocket::close()
         ::close(m_fd);
     m_fd = -1;
     m_peerClosed = false;
+    m_tcp = false;
 }
 
 bool LocalSocket::failWith(Error error, int code)
@@ -53,13 +56,43 @@ bool LocalSocket::connectTo(const QString& path, QDeadlineTimer deadline)
     if (native.size() >= qsizetype(sizeof address.sun_path))
         return failWith(Error::Other, ENAMETOOLONG);
     std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+    return connectAddress(reinterpret_cast<const sockaddr*>(&address), sizeof address, deadline);
+}
 
-    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+bool LocalSocket::connectToLoopback(bool ipv6, quint16 port, QDeadlineTimer deadline)
+{
+    close();
+    bool connected = false;
+    if (ipv6) {
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_port = htons(port);
+        address.sin6_addr = in6addr_loopback;
+        connected = connectAddress(reinterpret_cast<const sockaddr*>(&address), sizeof address, deadline);
+    } else {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connectAddress(reinterpret_cast<const sockaddr*>(&address), sizeof address, deadline);
+    }
+    if (!connected)
+        return false;
+    // Commands and answers are short lines: none may wait for another to fill a segment.
+    const int on = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    m_tcp = true;
+    return true;
+}
+
+bool LocalSocket::connectAddress(const sockaddr* address, socklen_t size, QDeadlineTimer deadline)
+{
+    m_fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0)
         return failWith(Error::Other, errno);
     int code = 0;
     for (;;) {
-        code = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
+        code = ::connect(m_fd, address, size) == 0 ? 0 : errno;
         if (code == EINTR)
             continue;
         // A listener whose backlog is full refuses with EAGAIN until it accepts someone.
@@ -115,6 +148,12 @@ bool LocalSocket::read(QByteArray& out, QDeadlineTimer deadline)
     if (!waitFor(POLLIN, deadline))
         return false;
     const qsizetype before = out.size();
+    // A peer that writes one answer in several segments would otherwise wait for our
+    // delayed acknowledgement between them.
+    if (m_tcp) {
+        const int on = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
     char buffer[16 * 1024];
     for (;;) {
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);

@@ -1,11 +1,13 @@
 #pragma once
-// One connected Unix-domain stream socket, used synchronously with deadlines; each wait
+// One connected Unix-domain (or loopback TCP) stream socket, used synchronously with deadlines; each wait
 // goes through SocketWait.h. The window talks to the session and to its own first
 // instance through this rather than through QtNetwork, whose libraries cost the start-up a
 // tenth of its time and 2.5 MB.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
+
+struct sockaddr;
 
 namespace kvx {
 
@@ -21,6 +23,8 @@ public:
 
     // Connects to the socket at `path`; false with error() set when that fails in time.
     [[nodiscard]] bool connectTo(const QString& path, QDeadlineTimer deadline);
+    // The same for a TCP port on this machine's loopback address (127.0.0.1 or ::1).
+    [[nodiscard]] bool connectToLoopback(bool ipv6, quint16 port, QDeadlineTimer deadline);
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     [[nodiscard]] int descriptor() const { return m_fd; }
     // Sends all of `data`; false when the peer is gone or does not take it in time.
@@ -37,11 +41,13 @@ public:
 
 private:
     bool failWith(Error error, int code);
+    bool connectAddress(const ::sockaddr* address, unsigned size, QDeadlineTimer deadline);
     // Waits for `events` on the socket; false with Timeout or Other set.
     bool waitFor(short events, QDeadlineTimer deadline);
 
     int m_fd = -1;
     bool m_peerClosed = false;
+    bool m_tcp = false;
     Error m_error = Error::None;
     QString m_errorString;
 };

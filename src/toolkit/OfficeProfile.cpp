@@ -2,6 +2,7 @@
 
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/HostProfile.h"
 
 #include <algorithm>
 
@@ -37,7 +38,11 @@ QVariant ProfileRecord::Item(const QVariant& key) const
 
 void ProfileRecord::setItem(const QString& key, const QString& value) { m_fields.insert(key, value); }
 
-QString OfficeProfile::BuildQuery(const ProfileRecord&) const { return Query; }
+OfficeProfile::OfficeProfile(const HostProfile& host) : m_host(host) {}
+
+OfficeProfile::OfficeProfile() : OfficeProfile(HostProfile::builtIn()) {}
+
+QString OfficeProfile::BuildQuery(const ProfileRecord&) const { return m_host.officeQuery(); }
 
 bool isProfileQuery(const QString& line) { return line.trimmed() == Query; }
 
@@ -53,37 +58,24 @@ QString renderProfileAnswer(const QString& officeId)
 
 ProfileRecord OfficeProfile::ParseResponse(const QString& response) const
 {
-    QStringList lines = response.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = line.trimmed();
-    if (lines.isEmpty() || lines.first() != Heading)
-        refuse(QStringLiteral("it does not begin with \"%1\"").arg(Heading));
+    if (const std::optional<QString> refusal = m_host.refusalIn(response))
+        refuse(QStringLiteral("the host refused the query: \"%1\"").arg(refusal->left(80)));
+    QString why;
+    const std::optional<QString> office = m_host.officeIn(response, why);
+    if (!office)
+        refuse(why);
+    // The first three letters become the default point of sale.
+    if (!isOfficeId(*office))
+        refuse(QStringLiteral("the office identifier \"%1\" is not three letters A-Z followed by letters or digits")
+                   .arg(*office));
 
     ProfileRecord record;
-    bool hasOfficeId = false;
-    for (const QString& line : lines.sliced(1)) {
-        if (line.isEmpty())
-            continue;
+    for (const QString& line : answerLines(response)) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
-        if (colon <= 0)
-            refuse(QStringLiteral("the line \"%1\" is not \"LABEL: value\"").arg(line));
-        const QString label = line.first(colon).trimmed();
-        const QString value = line.sliced(colon + 1).trimmed();
-        if (label != OfficeIdLabel) {
-            record.setItem(label, value);
-            continue;
-        }
-        if (hasOfficeId)
-            refuse(QStringLiteral("it names the office more than once"));
-        // The first three letters become the default point of sale.
-        if (!isOfficeId(value))
-            refuse(QStringLiteral("the office identifier \"%1\" is not three letters A-Z followed by letters or digits")
-                       .arg(value));
-        record.setItem(OfficeIdKey, value);
-        hasOfficeId = true;
+        if (colon > 0)
+            record.setItem(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
     }
-    if (!hasOfficeId)
-        refuse(QStringLiteral("it names no office"));
+    record.setItem(OfficeIdKey, *office);
     return record;
 }
 

@@ -6,6 +6,8 @@
 
 namespace kvx {
 
+class HostProfile;
+
 class ProfileRecord {
 public:
     // The field stored under `key` (a text), as a variant holding text; an unknown key
@@ -19,11 +21,19 @@ private:
 
 class OfficeProfile {
 public:
+    // Asks and reads in the forms of `host` (kvx-host's by default).
+    explicit OfficeProfile(const HostProfile& host);
+    OfficeProfile();
+
     // The host command asking for the terminal's office profile.
     [[nodiscard]] QString BuildQuery(const ProfileRecord& record) const;
-    // Parses the answer; throws ComponentError when it is malformed or its office
-    // identifier does not begin with three letters.
+    // Parses the answer; throws ComponentError when the host refused the query, the answer
+    // names the office not once, or its office identifier does not begin with three
+    // letters. Every other "LABEL: value" line is kept under its label.
     [[nodiscard]] ProfileRecord ParseResponse(const QString& response) const;
+
+private:
+    const HostProfile& m_host;
 };
 
 class ProfileGlobals {

@@ -6,6 +6,8 @@
 namespace kvx {
 
 inline constexpr int ColumnCount = 11;
+// The longest command line the terminal session takes.
+inline constexpr int MaxCommandLength = 162;
 
 struct PricingSegment {
     QString dest;   // destination k: the point this segment arrives at

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("reason");
         QTest::newRow("empty") << "" << "begins with";
-        QTest::newRow("a host error line") << "INVALID FORMAT" << "begins with";
+        QTest::newRow("a host error line") << "INVALID FORMAT" << "the host refused it: \"INVALID FORMAT\"";
         QTest::newRow("count without entries") << "ENTRIES: 2\nOSL\tOslo\tOslo\tNO" << "announces 2";
         QTest::newRow("entries without count") << "OSL\tOslo\tOslo\tNO" << "begins with";
         QTest::newRow("three fields") << "ENTRIES: 1\nOSL\tOslo\tNO" << "OSL";

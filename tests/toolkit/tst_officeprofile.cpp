@@ -33,9 +33,10 @@ private Q_SLOTS:
             << "OFFICE PROFILE\nAGENCY: A: B\nOFFICE ID: LONKV1" << "LONKV1" << "";
 
         QTest::newRow("empty") << "" << "" << "begin";
-        QTest::newRow("a host error line") << "INVALID FORMAT" << "" << "begin";
+        QTest::newRow("a host error line") << "INVALID FORMAT" << "" << "refused the query: \"INVALID FORMAT\"";
         QTest::newRow("no office line") << "OFFICE PROFILE\nCITY: OSL" << "" << "names no office";
-        QTest::newRow("line without a label") << "OFFICE PROFILE\nOFFICE ID: OSLKV0100\nGARBAGE" << "" << "LABEL";
+        // A host's answer may hold lines that are no "LABEL: value": they are passed over.
+        QTest::newRow("line without a label") << "OFFICE PROFILE\nOFFICE ID: OSLKV0100\nGARBAGE" << "OSLKV0100" << "";
         QTest::newRow("office named twice")
             << "OFFICE PROFILE\nOFFICE ID: OSLKV0100\nOFFICE ID: BGOKV0100" << "" << "more than once";
         QTest::newRow("empty identifier") << renderProfileAnswer("") << "" << "three letters";

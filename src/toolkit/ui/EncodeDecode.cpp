@@ -57,7 +57,8 @@ void EncodeDecode::openList()
         return;
     }
     try {
-        m_entries = parseLookupAnswer(m_session->SendCommand(buildLookupQuery(text())));
+        const HostProfile& host = m_session->profile();
+        m_entries = parseLookupAnswer(m_session->SendCommand(buildLookupQuery(text(), host)), host);
     } catch (...) {
         showReason(tr("The look-up failed: %1").arg(describeCurrentException()));
         return;

@@ -1,0 +1,169 @@
+#include "TerminalHost.h"
+
+#include "Timeouts.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
+
+namespace kvx::test {
+namespace {
+constexpr int StartMs = 20000;
+const QString PaneName = QStringLiteral("desk");
+
+// One tmux server folder for the whole test process, set before any tmux runs.
+const QString& tmuxFolder()
+{
+    static QTemporaryDir folder;
+    static const bool set = [] {
+        qputenv("TMUX_TMPDIR", folder.path().toLocal8Bit());
+        qunsetenv("TMUX");
+        return true;
+    }();
+    (void)set;
+    return folder.path();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    (void)probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The first child of `pid`: the program a terminal runs.
+qint64 childOf(qint64 pid)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    return children.readAll().trimmed().split(' ').value(0).toLongLong();
+}
+} // namespace
+
+QString kvxHostProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kvx-host"); }
+
+QString TerminalHost::tmux(const QStringList& arguments, int* status)
+{
+    (void)tmuxFolder();
+    QProcess process;
+    process.start(QStringLiteral("tmux"), arguments);
+    process.waitForFinished(scaled(StartMs));
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+TerminalHost::TerminalHost(Kind kind, const QStringList& hostArguments) : m_kind(kind)
+{
+    QStringList host{kvxHostProgram(), QStringLiteral("--console"), QStringLiteral("--log"),
+                     m_dir.filePath(QStringLiteral("requests.jsonl"))};
+    host += hostArguments;
+    if (kind == Kind::Tmux)
+        startTmux(QStringLiteral("exec ") + host.join(u' '));
+    else
+        startEmulator(host);
+}
+
+TerminalHost::~TerminalHost()
+{
+    thawHost();
+    if (m_kind == Kind::Tmux) {
+        (void)tmux({QStringLiteral("kill-server")});
+        return;
+    }
+    if (m_emulator.state() != QProcess::NotRunning) {
+        m_emulator.kill();
+        m_emulator.waitForFinished(scaled(StartMs));
+    }
+    if (m_hostPid > 0)
+        ::kill(pid_t(m_hostPid), SIGKILL);
+}
+
+void TerminalHost::startTmux(const QString& command)
+{
+    (void)tmux({QStringLiteral("-f"), QStringLiteral("/dev/null"), QStringLiteral("new-session"), QStringLiteral("-d"),
+                QStringLiteral("-s"), PaneName, QStringLiteral("-x"), QStringLiteral("100"), QStringLiteral("-y"),
+                QStringLiteral("30"), command});
+    const QDeadlineTimer deadline(scaled(StartMs));
+    while (!deadline.hasExpired() && !screen().contains(QStringLiteral("\n> ")))
+        QThread::msleep(10);
+    m_hostPid = tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), PaneName,
+                      QStringLiteral("#{pane_pid}")})
+                    .trimmed()
+                    .toLongLong();
+    m_ready = screen().contains(QStringLiteral("\n> ")) && m_hostPid > 0;
+}
+
+void TerminalHost::startEmulator(const QStringList& command)
+{
+    m_port = freePort();
+    m_emulator.start(QStringLiteral("s3270"), QStringList{QStringLiteral("-utf8"), QStringLiteral("-scriptport"),
+                                                          QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-e")}
+                                                  + command);
+    // The script port opens once the host has written something.
+    const QDeadlineTimer deadline(scaled(StartMs));
+    while (!deadline.hasExpired()) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(100)) {
+            m_ready = true;
+            break;
+        }
+        QThread::msleep(10);
+    }
+    m_hostPid = childOf(m_emulator.processId());
+    m_ready = m_ready && m_hostPid > 0;
+}
+
+QString TerminalHost::sessionSpec() const
+{
+    return m_kind == Kind::Tmux ? QStringLiteral("tmux:") + PaneName : QStringLiteral("x3270:127.0.0.1:%1").arg(m_port);
+}
+
+QStringList TerminalHost::commands() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("requests.jsonl")));
+    QStringList commands;
+    if (log.open(QIODevice::ReadOnly)) {
+        while (!log.atEnd())
+            commands.append(QJsonDocument::fromJson(log.readLine()).object().value(QStringLiteral("command")).toString());
+    }
+    return commands;
+}
+
+QString TerminalHost::screen() const
+{
+    return tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"), QStringLiteral("-t"), PaneName});
+}
+
+void TerminalHost::freezeHost()
+{
+    if (m_hostPid > 0)
+        ::kill(pid_t(m_hostPid), SIGSTOP);
+}
+
+void TerminalHost::thawHost()
+{
+    if (m_hostPid > 0)
+        ::kill(pid_t(m_hostPid), SIGCONT);
+}
+
+void TerminalHost::killTerminal()
+{
+    if (m_kind == Kind::Tmux) {
+        (void)tmux({QStringLiteral("kill-pane"), QStringLiteral("-t"), PaneName});
+        return;
+    }
+    m_emulator.kill();
+    m_emulator.waitForFinished(scaled(StartMs));
+}
+
+} // namespace kvx::test

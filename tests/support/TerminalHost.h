@@ -1,0 +1,52 @@
+#pragma once
+// kvx-host --console inside a real terminal program, for the drivers that type into one:
+// a pane of a tmux server private to the test, or s3270 in its local-process mode with a
+// script port on the loopback address. It logs its requests to a temporary file.
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kvx::test {
+
+class TerminalHost {
+public:
+    enum class Kind { Tmux, X3270 };
+
+    // Starts the terminal with the host in it and waits for the host's first prompt.
+    explicit TerminalHost(Kind kind, const QStringList& hostArguments = {});
+    ~TerminalHost();
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    [[nodiscard]] bool isReady() const { return m_ready; }
+    // What kvx --session takes to reach it: "tmux:desk", "x3270:127.0.0.1:PORT".
+    [[nodiscard]] QString sessionSpec() const;
+    [[nodiscard]] qint64 hostPid() const { return m_hostPid; }
+    // The commands the host logged, oldest first.
+    [[nodiscard]] QStringList commands() const;
+    // The screen as the terminal shows it now (tmux only).
+    [[nodiscard]] QString screen() const;
+
+    void freezeHost();       // SIGSTOP
+    void thawHost();         // SIGCONT
+    void killTerminal();     // the pane, or the emulator, goes away
+    // tmux, with its socket in a folder of the test's own; the test's environment points
+    // every tmux client there.
+    [[nodiscard]] static QString tmux(const QStringList& arguments, int* status = nullptr);
+
+private:
+    void startTmux(const QString& command);
+    void startEmulator(const QStringList& command);
+
+    Kind m_kind;
+    QTemporaryDir m_dir;
+    QProcess m_emulator;
+    quint16 m_port = 0;
+    qint64 m_hostPid = 0;
+    bool m_ready = false;
+};
+
+// The kvx-host program of this build.
+[[nodiscard]] QString kvxHostProgram();
+
+} // namespace kvx::test
