@@ -41,8 +41,12 @@ void TmuxDriver::fail(const QString& why, bool sent)
 void TmuxDriver::findPane()
 {
     ChildProcess probe;
-    if (!probe.start(Program, {QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), m_target,
-                               QStringLiteral("#{session_id} #{pane_id}")}))
+    // display-message alone takes a target it cannot find for the current pane; the
+    // capture of one line before it fails on such a target, and the pair stops there.
+    if (!probe.start(Program, {QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-t"), m_target,
+                               QStringLiteral("-S"), QStringLiteral("0"), QStringLiteral("-E"), QStringLiteral("0"),
+                               QStringLiteral(";"), QStringLiteral("display-message"), QStringLiteral("-p"),
+                               QStringLiteral("-t"), m_target, QStringLiteral("#{session_id} #{pane_id}")}))
         fail(QStringLiteral("cannot be reached: tmux cannot be started (%1). Install the tmux package.")
                  .arg(probe.errorString()));
     QByteArray output;
@@ -51,7 +55,7 @@ void TmuxDriver::findPane()
     }
     if (!probe.atEnd())
         fail(QStringLiteral("cannot be reached: tmux did not answer within %1 ms.").arg(m_timeouts.connectMs));
-    const QStringList ids = QString::fromUtf8(output).trimmed().split(u' ');
+    const QStringList ids = QString::fromUtf8(output).trimmed().section(u'\n', -1).split(u' ');
     if (ids.size() != 2 || !ids[0].startsWith(u'$') || !ids[1].startsWith(u'%')) {
         const QString why = firstLine(probe.errors());
         fail(QStringLiteral("cannot be reached: %1.").arg(why.isEmpty() ? QStringLiteral("tmux names no such pane") : why));

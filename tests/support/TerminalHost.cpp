@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace kvx::test {
 namespace {
@@ -38,13 +39,21 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// The first child of `pid`: the program a terminal runs.
-qint64 childOf(qint64 pid)
+// The kvx-host among the descendants of `pid`. It runs under a shell of its own: a
+// terminal that sees its child stopped (tmux does) lets it go on at once.
+qint64 hostUnder(qint64 pid)
 {
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
     if (!children.open(QIODevice::ReadOnly))
         return 0;
-    return children.readAll().trimmed().split(' ').value(0).toLongLong();
+    for (const QByteArray& child : children.readAll().trimmed().split(' ')) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(child)));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "kvx-host")
+            return child.toLongLong();
+        if (const qint64 found = hostUnder(child.toLongLong()))
+            return found;
+    }
+    return 0;
 }
 } // namespace
 
@@ -67,13 +76,15 @@ TerminalHost::TerminalHost(Kind kind, const QStringList& hostArguments) : m_kind
                      m_dir.filePath(QStringLiteral("requests.jsonl"))};
     host += hostArguments;
     if (kind == Kind::Tmux)
-        startTmux(QStringLiteral("exec ") + host.join(u' '));
+        startTmux(host.join(u' ') + QStringLiteral("; exit"));
     else
         startEmulator(host);
 }
 
 TerminalHost::~TerminalHost()
 {
+    if (m_killer.joinable())
+        m_killer.join();
     thawHost();
     if (m_kind == Kind::Tmux) {
         (void)tmux({QStringLiteral("kill-server")});
@@ -95,10 +106,10 @@ void TerminalHost::startTmux(const QString& command)
     const QDeadlineTimer deadline(scaled(StartMs));
     while (!deadline.hasExpired() && !screen().contains(QStringLiteral("\n> ")))
         QThread::msleep(10);
-    m_hostPid = tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), PaneName,
-                      QStringLiteral("#{pane_pid}")})
-                    .trimmed()
-                    .toLongLong();
+    m_hostPid = hostUnder(tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
+                                PaneName, QStringLiteral("#{pane_pid}")})
+                              .trimmed()
+                              .toLongLong());
     m_ready = screen().contains(QStringLiteral("\n> ")) && m_hostPid > 0;
 }
 
@@ -119,7 +130,7 @@ void TerminalHost::startEmulator(const QStringList& command)
         }
         QThread::msleep(10);
     }
-    m_hostPid = childOf(m_emulator.processId());
+    m_hostPid = hostUnder(m_emulator.processId());
     m_ready = m_ready && m_hostPid > 0;
 }
 
@@ -164,6 +175,22 @@ void TerminalHost::killTerminal()
     }
     m_emulator.kill();
     m_emulator.waitForFinished(scaled(StartMs));
+}
+
+} // namespace kvx::test
+
+namespace kvx::test {
+
+void TerminalHost::killTerminalAfter(int ms)
+{
+    const qint64 emulator = m_kind == Kind::X3270 ? m_emulator.processId() : 0;
+    m_killer = std::thread([ms, emulator] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        if (emulator > 0)
+            ::kill(pid_t(emulator), SIGKILL);
+        else
+            (void)std::system("tmux kill-pane -t desk");
+    });
 }
 
 } // namespace kvx::test

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace kvx::test {
 
 class TerminalHost {
@@ -30,6 +32,8 @@ public:
     void freezeHost();       // SIGSTOP
     void thawHost();         // SIGCONT
     void killTerminal();     // the pane, or the emulator, goes away
+    // The same after `ms`, from a thread of its own, while the test's thread waits.
+    void killTerminalAfter(int ms);
     // tmux, with its socket in a folder of the test's own; the test's environment points
     // every tmux client there.
     [[nodiscard]] static QString tmux(const QStringList& arguments, int* status = nullptr);
@@ -44,6 +48,7 @@ private:
     quint16 m_port = 0;
     qint64 m_hostPid = 0;
     bool m_ready = false;
+    std::thread m_killer;
 };
 
 // The kvx-host program of this build.

@@ -12,7 +12,6 @@
 
 #include <QProcess>
 #include <QTcpServer>
-#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -37,7 +36,7 @@ template <typename F> QString failure(F call)
     } catch (const ComponentError& error) {
         return error.description;
     }
-    return {};
+    return QStringLiteral("<no failure>");
 }
 
 void addBothTerminals()
@@ -126,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(host.isReady());
         const auto session = HostSession::Create(setupFor(host.sessionSpec()));
         host.freezeHost();
-        QTimer::singleShot(test::scaled(300), [&host] { host.killTerminal(); });
+        host.killTerminalAfter(test::scaled(300));
         const QString why = failure([&] { (void)session->SendCommand(QStringLiteral("JD*OFFICE")); });
         QVERIFY2(!why.contains(QStringLiteral("within")), qPrintable(why));
         QVERIFY2(why.contains(commandSentNote()), qPrintable(why));
@@ -136,7 +135,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("spec");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no tmux server") << "tmux:nowhere" << "The tmux pane nowhere cannot be reached: ";
+        QTest::newRow("no such pane") << "tmux:nowhere" << "The tmux pane nowhere cannot be reached: ";
         QTest::newRow("emulator not listening") << "x3270:127.0.0.1:%1" << "is not listening";
         QTest::newRow("a port off this machine") << "x3270:192.0.2.1:4711" << "on this machine";
         QTest::newRow("no such socket") << "x3270:/nonexistent/x3sck" << "does not exist";
@@ -151,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        const QString why = failure([&] { (void)HostSession::Create(setupFor(spec.arg(port))); });
+        const QString why = failure([&] { (void)HostSession::Create(setupFor(QString(spec).replace("%1", QString::number(port)))); });
         QVERIFY2(why.contains(reason), qPrintable(why));
     }
 
