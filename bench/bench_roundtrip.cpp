@@ -34,10 +34,12 @@ using MakeCommand = QString (*)();
 
 enum class Driver { Socket, Tmux, X3270 };
 
-// The terminals are started once, at the first benchmark that needs each.
+// The terminals are started once, at the first benchmark that needs each, and ended
+// before the application is.
+std::unique_ptr<test::TerminalHost> tmux, emulator;
+
 QString sessionOf(Driver driver)
 {
-    static std::unique_ptr<test::TerminalHost> tmux, emulator;
     switch (driver) {
     case Driver::Socket:
         return QStringLiteral("kvx-host");
@@ -101,5 +103,8 @@ int main(int argc, char** argv)
 {
     kvx::bench::BenchApplication app(argc, argv);
     kvx::bench::HostProcess host;
-    return app.run();
+    const int status = app.run();
+    kvx::bench::tmux.reset();
+    kvx::bench::emulator.reset();
+    return status;
 }

@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     quitWhenReady.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(quitWhenReady);
     kvx::StartArguments::answerBeforeDisplay(parser, argc, argv, true);
+    // Read before the application is made: QApplication takes -session and --session with
+    // their value for the desktop's session manager.
+    kvx::SessionSetup::chooseOnCommandLine(parser.value(session), parser.value(profile));
 
     // Fontconfig reads its configuration on the second core while the display opens. It
     // is done before the window is built: no thread of ours may run once Qt's session-bus
@@ -49,7 +52,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     fontConfig.wait();
     parser.process(app);
-    kvx::SessionSetup::chooseOnCommandLine(parser.value(session), parser.value(profile));
     kvx::DesktopIdentity::apply();
 
     kvx::QtDesktop desktop;
