@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <array>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvx {
 namespace {
@@ -136,6 +138,16 @@ HostProfile HostProfile::load(const QString& path)
     constexpr qint64 MaxSize = 64 * 1024;
     if (!file.open(QIODevice::ReadOnly))
         refuse(path, 0, QStringLiteral("it cannot be read: %1").arg(file.errorString()));
+    // The profile names the commands KVX types into the agent's host session: only a file
+    // that no one else may change is taken.
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
+        refuse(path, 0, QStringLiteral("it is not a regular file"));
+    if (status.st_uid != ::getuid() && status.st_uid != 0)
+        refuse(path, 0, QStringLiteral("it belongs to another user (uid %1)").arg(status.st_uid));
+    if (status.st_mode & (S_IWGRP | S_IWOTH))
+        refuse(path, 0, QStringLiteral("others may write to it (mode %1); chmod go-w it")
+                            .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')));
     const QByteArray bytes = file.read(MaxSize + 1);
     if (bytes.size() > MaxSize)
         refuse(path, 0, QStringLiteral("it is larger than %1 bytes").arg(MaxSize));

@@ -177,8 +177,11 @@ QByteArray TmuxDriver::unescapeOutput(QByteArrayView value)
 QString TmuxDriver::exchange(const QString& line)
 {
     const QDeadlineTimer deadline(m_timeouts.answerMs);
-    if (!m_client || m_client->atEnd() || m_exited)
+    // A tmux server started anew has new ids for the pane and its session.
+    if (!m_client || m_client->atEnd() || m_exited) {
+        findPane();
         attach();
+    }
     if (!paneAlive(deadline, false))
         fail(QStringLiteral("went away: its program has ended. Nothing was sent."));
     m_output.clear();

@@ -50,6 +50,7 @@ doc="$prefix/share/doc/kvx"
 [ -f "$doc/user-guide.md" ] || fail "the user guide is missing"
 [ -f "$doc/copyright" ] || fail "the copyright file is missing"
 [ ! -e "$doc/architecture.md" ] || fail "the developers' documents were installed"
+[ -f "$prefix/share/kvx/kvx-host.profile" ] || fail "kvx-host's host profile is missing"
 # Every local picture or page a document links to was installed beside it.
 for page in "$doc"/*.md; do
     while read -r target; do

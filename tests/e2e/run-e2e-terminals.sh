@@ -86,8 +86,10 @@ for terminal in tmux x3270; do
         || fail "no fare on the terminal's screen"
 
     # Encode from the origin: BERGEN is looked up through the terminal and BGO lands in
-    # the origin; Enter sends the request with it.
-    "$KVX_BIN/kvx" --session "$session" &
+    # the origin; Enter sends the request with it. This start finds the terminal in the
+    # store, as the desktop launcher does.
+    sed -i "/^\[Settings\]/a Session=$session" "$XDG_CONFIG_HOME/kvx/kvx.conf"
+    "$KVX_BIN/kvx" &
     kvx_pid=$!
     kvx_window >/dev/null || fail "second start"
     kvx_keys Home alt+e
@@ -106,6 +108,7 @@ for terminal in tmux x3270; do
     grep -qF '"command":"DACBERGEN"' "$log" || fail "the look-up did not reach the host"
     last=$(kvx_sent "$log" | tail -n 1)
     [ "$last" = "FQIBGO-LON01SEP/SBGO" ] || fail "after the look-up the host got '$last'"
+    grep -qxF "Session=$session" "$XDG_CONFIG_HOME/kvx/kvx.conf" || fail "saving the request lost the Session setting"
     echo "ok: $terminal"
 
     if [ "$terminal" = x3270 ]; then kill "$emulator_pid"; emulator_pid=; else tmux kill-server; fi

@@ -109,6 +109,14 @@ private Q_SLOTS:
                      qPrintable(error.description));
         }
 
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::WriteOther));
+        try {
+            (void)HostProfile::load(path);
+            QFAIL("a profile anyone may change was read");
+        } catch (const ComponentError& error) {
+            QVERIFY2(error.description.contains(QStringLiteral("others may write to it")), qPrintable(error.description));
+        }
+
         const QString missing = dir.filePath(QStringLiteral("none.profile"));
         try {
             (void)HostProfile::load(missing);
