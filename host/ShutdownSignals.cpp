@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@ namespace kvx {
 namespace {
 
 std::array<int, 2> pipeEnds{-1, -1};
-constexpr std::array<int, 2> Handled{SIGINT, SIGTERM};
 
 void onSignal(int number)
 {
@@ -31,14 +31,14 @@ ShutdownSignals::~ShutdownSignals()
 {
     if (!m_notifier)
         return;
-    for (const int number : Handled)
+    for (const int number : std::as_const(m_handled))
         std::signal(number, SIG_DFL);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds = {-1, -1};
 }
 
-bool ShutdownSignals::install()
+bool ShutdownSignals::install(const QList<int>& signalNumbers)
 {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -53,11 +53,12 @@ bool ShutdownSignals::install()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : Handled) {
+    for (const int number : signalNumbers) {
         if (::sigaction(number, &action, nullptr) != 0) {
             m_error = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
+        m_handled.append(number);
     }
     return true;
 }

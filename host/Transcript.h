@@ -13,6 +13,13 @@ inline constexpr qsizetype ScreenLineLimit = 1000;
 inline constexpr qsizetype ScrollbackLines = 5000;
 inline const QString CommandPrompt = QStringLiteral("> ");
 
+// `text` with each control character spelled out, so that it can neither steer a terminal
+// nor break a line.
+[[nodiscard]] QString spelledOut(QStringView text);
+// An answer's line alike, except that each tab, which parts the fields of an entry, becomes
+// `separator`.
+[[nodiscard]] QString answerLineShown(QStringView line, QStringView separator);
+
 [[nodiscard]] QStringList exchangeLines(const QString& command, const QString& answer);
 // A line of kvx-host's own ("kvx-host: …"), set apart like an exchange.
 [[nodiscard]] QStringList noticeLines(const QString& text);

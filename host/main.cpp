@@ -1,10 +1,13 @@
 // kvx-host: the stand-in terminal session. Listens on the per-user session socket until
 // SIGINT or SIGTERM (or, with --window, until its window is closed), then removes the
-// socket. Each exchange shows in the window, or else on standard output.
+// socket. Each exchange shows in the window, or else on standard output. With --console it
+// is instead a text terminal's session: commands typed on standard input, answers on
+// standard output, no socket.
 #include "toolkit/AppInfo.h"
 #include "toolkit/StartArguments.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/OfficeProfile.h"
+#include "HostConsole.h"
 #include "HostServer.h"
 #include "SessionThread.h"
 #include "SessionWindow.h"
@@ -15,11 +18,19 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <csignal>
 #include <memory>
+#include <utility>
 
 using namespace kvx;
 
 namespace {
+
+int fail(const QString& text)
+{
+    QTextStream(stderr) << "kvx-host: " << text << Qt::endl;
+    return 1;
+}
 
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, bool window)
 {
@@ -46,7 +57,7 @@ void printWaiting(ExchangeFeed& feed, QTextStream& out)
 }
 
 // Until a signal comes.
-int runConsole(SessionThread& session, ShutdownSignals& shutdown, bool echo, QTextStream& out)
+int runPrinting(SessionThread& session, ShutdownSignals& shutdown, bool echo, QTextStream& out)
 {
     QObject::connect(&shutdown, &ShutdownSignals::requested, QCoreApplication::instance(), &QCoreApplication::quit);
     ExchangeFeed& feed = session.feed();
@@ -61,6 +72,42 @@ int runConsole(SessionThread& session, ShutdownSignals& shutdown, bool echo, QTe
     return code;
 }
 
+// Until standard input ends or a signal comes; SIGHUP too, since the terminal went away.
+int runConsole(const QString& officeId, const QString& logPath)
+{
+    HostConsole console(officeId);
+    if (!logPath.isEmpty() && !console.setLogFile(logPath))
+        return fail(console.errorString());
+    ShutdownSignals shutdown;
+    if (!shutdown.install({SIGINT, SIGTERM, SIGHUP}))
+        return fail(QStringLiteral("cannot catch SIGINT, SIGTERM and SIGHUP: %1").arg(shutdown.errorString()));
+    QObject::connect(&shutdown, &ShutdownSignals::requested, &console, [] { QCoreApplication::exit(0); });
+    QObject::connect(&console, &HostConsole::ended, &console, &QCoreApplication::exit);
+    if (!console.start())
+        return fail(console.errorString());
+    const int code = QCoreApplication::exec();
+    console.finish();
+    return code;
+}
+
+// Why --console cannot go with the other options given, or nothing when it can.
+QString consoleConflict(const QCommandLineParser& parser, const QCommandLineOption& window,
+                        const QCommandLineOption& socket, const QCommandLineOption& ping, const QCommandLineOption& quiet)
+{
+    const std::pair<const QCommandLineOption*, const char*> conflicts[] = {
+        {&window, "the console is a session of its own on this terminal; start a second kvx-host for the window"},
+        {&socket, "the console opens no socket"},
+        {&ping, "the console opens no socket; ask a kvx-host without --console"},
+        {&quiet, "the console's answers are all it prints"},
+    };
+    for (const auto& [option, reason] : conflicts) {
+        if (parser.isSet(*option))
+            return QStringLiteral("--console cannot be combined with --%1: %2.").arg(option->names().constFirst(),
+                                                                                     QLatin1String(reason));
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,7 +117,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral(
         "Stand-in terminal session for KVX: answers the office-profile query, pricing commands and "
         "city look-ups on the per-user session socket. Each exchange (the command, then the answer) "
-        "is printed to standard output, or shown in the session window with --window."));
+        "is printed to standard output, or shown in the session window with --window. With --console it answers "
+        "commands typed on this terminal instead."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption office(QStringLiteral("office"),
@@ -90,8 +138,19 @@ int main(int argc, char** argv)
                                                          "ends the session."));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Do not print each exchange to standard output."));
-    parser.addOptions({office, log, socket, ping, windowOption, quiet});
+    const QCommandLineOption consoleOption(
+        QStringLiteral("console"),
+        QStringLiteral("Be a text terminal's session instead: read one command per line from standard input and "
+                       "print each answer, then the prompt \"> \". Opens no socket."));
+    parser.addOptions({office, log, socket, ping, windowOption, quiet, consoleOption});
     StartArguments::answerBeforeDisplay(parser, argc, argv, false);
+    const bool console = parser.isSet(consoleOption);
+    if (console) {
+        if (const QString conflict = consoleConflict(parser, windowOption, socket, ping, quiet); !conflict.isEmpty())
+            return fail(conflict);
+        if (const QString closed = HostConsole::closedStreams(); !closed.isEmpty())
+            return fail(closed);
+    }
     const bool window = parser.isSet(windowOption);
     if (window && !StartArguments::displayKnown(argc, argv)) {
         QTextStream(stderr) << "kvx-host: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set; "
@@ -104,10 +163,6 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const auto fail = [&err](const QString& text) {
-        err << "kvx-host: " << text << Qt::endl;
-        return 1;
-    };
 
     // The window refuses an identifier its own rule does not take, so the session does too;
     // it goes into a line of the answer, so it is short and holds no blanks or breaks.
@@ -116,6 +171,9 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("the office identifier must be three capital letters followed by capital letters "
                                    "or digits, 20 at most, as KVX takes it (OSLKV0100), not \"%1\".")
                         .arg(officeId));
+
+    if (console)
+        return runConsole(officeId, parser.value(log));
 
     QString path = parser.value(socket);
     if (path.isEmpty()) {
@@ -146,7 +204,7 @@ int main(int argc, char** argv)
         return fail(session.errorString());
     out << "kvx-host: listening on " << path << " (office " << officeId << ")" << Qt::endl;
 
-    const int code = window ? runWindow(session, shutdown) : runConsole(session, shutdown, !parser.isSet(quiet), out);
+    const int code = window ? runWindow(session, shutdown) : runPrinting(session, shutdown, !parser.isSet(quiet), out);
     session.stop();
     out << "kvx-host: stopped; " << path << " removed" << Qt::endl;
     return code;
