@@ -13,6 +13,10 @@
 
 int main(int argc, char** argv)
 {
+    // The window matches a pattern a handful of times (the host's answers): compiling each
+    // to machine code would cost the start more than it ever saves.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     kvx::AppInfo::identify(QStringLiteral("kvx"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
