@@ -54,7 +54,7 @@ bool isBlank(const QString& line)
 
 } // namespace
 
-HostConsole::HostConsole(const QString& officeId, QObject* parent) : QObject(parent), m_logic(officeId) {}
+HostConsole::HostConsole(const QString& officeId, QObject* parent) : QObject(parent), m_host(officeId) {}
 
 HostConsole::~HostConsole() = default;
 
@@ -63,16 +63,7 @@ QString HostConsole::banner(const QString& officeId)
     return QStringLiteral("KVX-HOST CONSOLE - OFFICE ") + officeId;
 }
 
-bool HostConsole::setLogFile(const QString& path)
-{
-    auto log = std::make_unique<RequestLog>();
-    if (!log->open(path)) {
-        m_error = QStringLiteral("Cannot open the log %1: %2").arg(path, log->errorString());
-        return false;
-    }
-    m_log = std::move(log);
-    return true;
-}
+bool HostConsole::setLogFile(const QString& path) { return m_host.openLog(path, m_error); }
 
 QString HostConsole::closedStreams()
 {
@@ -93,7 +84,7 @@ bool HostConsole::start()
     // A reader that went away shows as a failed write, told and ended on, not as a signal
     // that kills the console silently.
     std::signal(SIGPIPE, SIG_IGN);
-    if (!print(banner(m_logic.officeId()) + QStringLiteral("\n\n") + CommandPrompt)) {
+    if (!print(banner(m_host.officeId()) + QStringLiteral("\n\n") + CommandPrompt)) {
         m_error = QStringLiteral("cannot write to standard output: %1").arg(systemError(errno));
         return false;
     }
@@ -174,9 +165,10 @@ void HostConsole::runLine(QByteArray line)
     if (const std::optional<QString> refusal = commandRefusal(command))
         return refuse(*refusal);
 
-    const HostReply reply = m_logic.answer(command);
-    if (m_log && !m_log->write(command, reply))
-        tell(QStringLiteral("Cannot write the log %1: %2").arg(m_log->path(), m_log->errorString()));
+    QString logProblem;
+    const HostReply reply = m_host.answer(command, logProblem);
+    if (!logProblem.isEmpty())
+        tell(logProblem);
     QString text;
     for (const QString& answerLine : reply.answer.split(u'\n'))
         text += answerLineShown(answerLine, FieldSeparator) + u'\n';

@@ -4,8 +4,7 @@
 // command per line from standard input, prints the answer on standard output, then the
 // prompt. The terminal echoes what is typed, so the console never does. KVX reads this
 // output back, so its form is fixed: docs/session-protocol.md, "The console".
-#include "HostLogic.h"
-#include "RequestLog.h"
+#include "LoggingHost.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -58,8 +57,7 @@ private:
     void outputFailed(int error);
     void tell(const QString& text) const;
 
-    HostLogic m_logic;
-    std::unique_ptr<RequestLog> m_log;
+    LoggingHost m_host;
     QSocketNotifier* m_input = nullptr;
     QByteArray m_line;        // the line read so far, up to its line feed
     bool m_overlong = false;  // the line read so far was too long and is being skipped

@@ -36,20 +36,11 @@ qint64 peerUid(int descriptor)
 
 } // namespace
 
-HostServer::HostServer(const QString& officeId, QObject* parent) : QObject(parent), m_logic(officeId) {}
+HostServer::HostServer(const QString& officeId, QObject* parent) : QObject(parent), m_host(officeId) {}
 
 HostServer::~HostServer() { close(); }
 
-bool HostServer::setLogFile(const QString& path)
-{
-    auto log = std::make_unique<RequestLog>();
-    if (!log->open(path)) {
-        m_error = QStringLiteral("Cannot open the log %1: %2").arg(path, log->errorString());
-        return false;
-    }
-    m_log = std::move(log);
-    return true;
-}
+bool HostServer::setLogFile(const QString& path) { return m_host.openLog(path, m_error); }
 
 bool HostServer::failListen(const QString& reason)
 {
@@ -219,9 +210,10 @@ void HostServer::closeIfSilent(QLocalSocket* socket)
 
 QString HostServer::serve(const QString& command)
 {
-    const HostReply reply = m_logic.answer(command);
-    if (m_log && !m_log->write(command, reply))
-        Q_EMIT notice(QStringLiteral("Cannot write the log %1: %2").arg(m_log->path(), m_log->errorString()));
+    QString logProblem;
+    const HostReply reply = m_host.answer(command, logProblem);
+    if (!logProblem.isEmpty())
+        Q_EMIT notice(logProblem);
     Q_EMIT exchanged(command, reply.answer);
     return reply.answer;
 }

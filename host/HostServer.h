@@ -4,8 +4,7 @@
 // wear it down: their number is capped, a silent one is closed, one that does not read its
 // answers is not read either until it does, and running out of descriptors costs no more
 // than the connections that arrive meanwhile.
-#include "HostLogic.h"
-#include "RequestLog.h"
+#include "LoggingHost.h"
 #include "toolkit/SessionFrame.h"
 
 #include <QObject>
@@ -79,8 +78,7 @@ private:
     void dropClient(QLocalSocket* socket);
     [[nodiscard]] bool failListen(const QString& reason);
 
-    HostLogic m_logic;
-    std::unique_ptr<RequestLog> m_log;
+    LoggingHost m_host;
     ClientLimits m_limits;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<SocketListener> m_listener;

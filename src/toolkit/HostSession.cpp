@@ -34,6 +34,14 @@ const QString& commandSentNote()
     return note;
 }
 
+void failSession(const QString& subject, const QString& why, bool sent)
+{
+    QString description = subject + u' ' + why;
+    if (sent)
+        description += u' ' + commandSentNote();
+    throw ComponentError(err::SessionFailure, description);
+}
+
 HostSession::HostSession(SessionSetup setup) : m_setup(std::move(setup)) {}
 
 HostSession::~HostSession() = default;

@@ -22,4 +22,8 @@ public:
 // "The command was sent, so the session may still carry it out."
 [[nodiscard]] const QString& commandSentNote();
 
+// Throws the session's failure: "<subject> <why>", followed by commandSentNote() when the
+// command had gone out.
+[[noreturn]] void failSession(const QString& subject, const QString& why, bool sent);
+
 } // namespace kvx

@@ -30,10 +30,7 @@ TmuxDriver::~TmuxDriver() = default;
 void TmuxDriver::fail(const QString& why, bool sent)
 {
     m_client.reset();
-    QString description = QStringLiteral("The tmux pane %1 %2").arg(m_target, why);
-    if (sent)
-        description += u' ' + commandSentNote();
-    throw ComponentError(err::SessionFailure, description);
+    failSession(QStringLiteral("The tmux pane %1").arg(m_target), why, sent);
 }
 
 // One tmux command of its own, before attaching: its messages say best what is missing

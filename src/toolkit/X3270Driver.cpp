@@ -55,10 +55,7 @@ X3270Driver::~X3270Driver() = default;
 void X3270Driver::fail(const QString& why, bool sent)
 {
     m_socket.reset();
-    QString description = QStringLiteral("The 3270 emulator at %1 %2").arg(m_endpoint, why);
-    if (sent)
-        description += u' ' + commandSentNote();
-    throw ComponentError(err::SessionFailure, description);
+    failSession(QStringLiteral("The 3270 emulator at %1").arg(m_endpoint), why, sent);
 }
 
 void X3270Driver::connectToEmulator()

@@ -45,10 +45,8 @@ case "$first" in FQIOSL-LON01SEP*PAR*) ;; *) fail "the surface request was sent 
 "$KVX_BIN/kvx" &
 kvx_pid=$!
 kvx_window >/dev/null || fail "second start"
-kvx_keys Home alt+e
-lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Encode City or Airport$' | head -n 1) || true
-[ -n "$lookup" ] || fail "Alt+E opened no look-up"
-xdotool windowfocus --sync "$lookup"
+kvx_keys Home
+kvx_open_lookup || fail "Alt+E opened no look-up"
 kvx_type osl
 kvx_keys Escape
 sleep 0.5

@@ -92,10 +92,8 @@ for terminal in tmux x3270; do
     "$KVX_BIN/kvx" &
     kvx_pid=$!
     kvx_window >/dev/null || fail "second start"
-    kvx_keys Home alt+e
-    lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Encode City or Airport$' | head -n 1) || true
-    [ -n "$lookup" ] || fail "Alt+E opened no look-up"
-    xdotool windowfocus --sync "$lookup"
+    kvx_keys Home
+    kvx_open_lookup || fail "Alt+E opened no look-up"
     kvx_type bergen
     kvx_keys Down
     sleep 1

@@ -98,6 +98,16 @@ kvx_session_type() {
     kvx_keys Return
 }
 
+# Opens the encode look-up from the focused box (Alt+E) and gives it the keyboard; fails
+# when it does not appear.
+kvx_open_lookup() {
+    local lookup
+    kvx_keys alt+e
+    lookup=$(timeout 20 xdotool search --sync --onlyvisible --name '^Encode City or Airport$' | head -n 1) || true
+    [ -n "$lookup" ] || { echo "Alt+E opened no look-up" >&2; return 1; }
+    xdotool windowfocus --sync "$lookup"
+}
+
 kvx_type() { xdotool type --delay 40 "$1"; }
 kvx_keys() { xdotool key --delay 40 "$@"; }
 

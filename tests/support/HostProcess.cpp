@@ -41,9 +41,9 @@ QString HostProcess::errors()
     return m_errors;
 }
 
-QStringList HostProcess::commands() const
+QStringList loggedCommands(const QString& logPath)
 {
-    QFile log(m_logDir.filePath(QStringLiteral("requests.jsonl")));
+    QFile log(logPath);
     QStringList commands;
     if (log.open(QIODevice::ReadOnly)) {
         while (!log.atEnd())
@@ -51,6 +51,8 @@ QStringList HostProcess::commands() const
     }
     return commands;
 }
+
+QStringList HostProcess::commands() const { return loggedCommands(m_logDir.filePath(QStringLiteral("requests.jsonl"))); }
 
 void HostProcess::freeze() { ::kill(pid_t(pid()), SIGSTOP); }
 void HostProcess::thaw() { ::kill(pid_t(pid()), SIGCONT); }

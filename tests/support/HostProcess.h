@@ -9,6 +9,9 @@
 
 namespace kvx::test {
 
+// The commands a kvx-host logged at `logPath` (its --log), oldest first.
+[[nodiscard]] QStringList loggedCommands(const QString& logPath);
+
 class HostProcess {
 public:
     // Starts it and waits until it says it listens (isListening() tells).

@@ -1,12 +1,11 @@
 #include "TerminalHost.h"
 
+#include "HostProcess.h"
 #include "Timeouts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -139,16 +138,7 @@ QString TerminalHost::sessionSpec() const
     return m_kind == Kind::Tmux ? QStringLiteral("tmux:") + PaneName : QStringLiteral("x3270:127.0.0.1:%1").arg(m_port);
 }
 
-QStringList TerminalHost::commands() const
-{
-    QFile log(m_dir.filePath(QStringLiteral("requests.jsonl")));
-    QStringList commands;
-    if (log.open(QIODevice::ReadOnly)) {
-        while (!log.atEnd())
-            commands.append(QJsonDocument::fromJson(log.readLine()).object().value(QStringLiteral("command")).toString());
-    }
-    return commands;
-}
+QStringList TerminalHost::commands() const { return loggedCommands(m_dir.filePath(QStringLiteral("requests.jsonl"))); }
 
 QString TerminalHost::screen() const
 {
