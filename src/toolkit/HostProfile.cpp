@@ -230,6 +230,11 @@ QString HostProfile::lookupQuery(const QString& searched) const
     return query.replace(TextMark, searched.trimmed().toUpper());
 }
 
+bool HostProfile::atPrompt(const QString& line) const
+{
+    return m_prompt.pattern().isEmpty() || m_prompt.match(line).hasMatch();
+}
+
 std::optional<QString> HostProfile::refusalIn(const QString& answer) const
 {
     for (const QString& line : answerLines(answer)) {

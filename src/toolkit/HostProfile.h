@@ -39,6 +39,8 @@ public:
     // without a prompt, nothing has changed for quietMs.
     [[nodiscard]] const QRegularExpression& prompt() const { return m_prompt; }
     [[nodiscard]] int quietMs() const { return m_quietMs; }
+    // Whether a screen line is the bare prompt; always so for a host without a prompt.
+    [[nodiscard]] bool atPrompt(const QString& line) const;
 
     [[nodiscard]] const QString& source() const { return m_source; }
 

@@ -90,7 +90,7 @@ std::optional<QString> ScreenAnswer::whole() const
     const qsizetype last = m_lines.size() - 1;
     if (m_echoLine < 0 || last <= m_echoLine || m_profile.prompt().pattern().isEmpty())
         return std::nullopt;
-    if (!m_profile.prompt().match(m_lines.last()).hasMatch())
+    if (!m_profile.atPrompt(m_lines.last()))
         return std::nullopt;
     return answerBetween(last);
 }

@@ -141,6 +141,29 @@ bool TmuxDriver::paneAlive(QDeadlineTimer deadline, bool sent)
     return reply.ok && reply.lines.value(0) == QStringLiteral("0");
 }
 
+void TmuxDriver::readyForTyping(QDeadlineTimer deadline)
+{
+    const Block state =
+        command(QStringLiteral("display-message -p -t %1 '#{pane_in_mode} #{cursor_y}'").arg(m_pane), deadline, false);
+    const QStringList fields = state.lines.value(0).split(u' ');
+    // Scrolled back (copy mode) or in another mode, the pane would take the keys as the
+    // mode's commands: it goes back to its program, as the agent pressing q would.
+    if (fields.value(0) == QStringLiteral("1")
+        && !command(QStringLiteral("copy-mode -q -t %1").arg(m_pane), deadline, false).ok)
+        fail(QStringLiteral("is in a mode of tmux that could not be left. Nothing was sent."));
+    if (m_profile.prompt().pattern().isEmpty())
+        return;
+    // The line at the cursor must be the bare prompt: a line the agent began to type there
+    // would run into the command.
+    const QString row = fields.value(1);
+    const Block line = command(QStringLiteral("capture-pane -p -t %1 -S %2 -E %2").arg(m_pane, row), deadline, false);
+    const QString text = line.lines.value(0);
+    if (!m_profile.atPrompt(text))
+        fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
+                            "typed there, then try again. Nothing was sent.")
+                 .arg(text.trimmed().left(60)));
+}
+
 QString TmuxDriver::quoted(const QString& text)
 {
     // In double quotes tmux's parser takes every character as it stands but for these
@@ -181,6 +204,7 @@ QString TmuxDriver::exchange(const QString& line)
     }
     if (!paneAlive(deadline, false))
         fail(QStringLiteral("went away: its program has ended. Nothing was sent."));
+    readyForTyping(deadline);
     m_output.clear();
     const Block typed = command(QStringLiteral("send-keys -t %1 -l -- %2").arg(m_pane, quoted(line)), deadline, false);
     if (!typed.ok)

@@ -39,6 +39,8 @@ private:
     void attach();
     [[nodiscard]] Block command(const QString& text, QDeadlineTimer deadline, bool sent);
     [[nodiscard]] bool paneAlive(QDeadlineTimer deadline, bool sent);
+    // Leaves a mode the pane is in, and refuses a pane whose cursor line is not the bare prompt.
+    void readyForTyping(QDeadlineTimer deadline);
     // Reads one line of the control protocol; notifications are handled on the way.
     [[nodiscard]] bool nextLine(QByteArray& line, QDeadlineTimer deadline);
     void notice(const QByteArray& line);

@@ -141,6 +141,25 @@ void X3270Driver::checkHostConnection()
                  .arg(connection));
 }
 
+void X3270Driver::checkAtPrompt(QDeadlineTimer deadline)
+{
+    if (m_profile.prompt().pattern().isEmpty())
+        return;
+    // The status line ends "<rows> <columns> <cursor row> <cursor column> <window> <time>";
+    // the host's name before them may hold blanks.
+    const Reply state = run(QStringLiteral("Query(Cursor)"), deadline, false);
+    const QStringList status = state.status.split(u' ');
+    const QString row = status.value(status.size() - 4);
+    const QString columns = status.value(status.size() - 5);
+    const Reply line = run(QStringLiteral("Ascii(%1,0,1,%2)").arg(row, columns), deadline, false);
+    const QString text = line.data.value(0);
+    // A line the agent began to type at the prompt would run into the command.
+    if (!line.ok || !m_profile.atPrompt(text))
+        fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
+                            "typed there, then try again. Nothing was sent.")
+                 .arg(text.trimmed().left(60)));
+}
+
 QString X3270Driver::typingAction(const QString& line)
 {
     QString quoted;
@@ -187,6 +206,7 @@ QString X3270Driver::exchange(const QString& line)
     if (!m_socket)
         connectToEmulator();
     checkHostConnection();
+    checkAtPrompt(deadline);
     // What the host wrote before this command is not part of its answer.
     (void)run(QStringLiteral("NvtText()"), deadline, false);
     const Reply typed = run(typingAction(line), deadline, false);

@@ -39,6 +39,8 @@ private:
 
     void connectToEmulator();
     void checkHostConnection();
+    // Refuses a screen whose cursor line is not the bare prompt.
+    void checkAtPrompt(QDeadlineTimer deadline);
     [[nodiscard]] Reply run(const QString& action, QDeadlineTimer deadline, bool sent);
     [[noreturn]] void fail(const QString& why, bool sent = false);
 

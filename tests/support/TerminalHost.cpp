@@ -145,6 +145,22 @@ QString TerminalHost::screen() const
     return tmux({QStringLiteral("capture-pane"), QStringLiteral("-p"), QStringLiteral("-J"), QStringLiteral("-t"), PaneName});
 }
 
+void TerminalHost::typeWithoutEnter(const QString& text)
+{
+    if (m_kind == Kind::Tmux) {
+        (void)tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), PaneName, QStringLiteral("-l"), text});
+        return;
+    }
+    QTcpSocket script;
+    script.connectToHost(QHostAddress::LocalHost, m_port);
+    if (!script.waitForConnected(scaled(StartMs)))
+        return;
+    script.write("String(\"" + text.toUtf8() + "\")\n");
+    QByteArray reply;
+    while (!reply.endsWith("ok\n") && !reply.endsWith("error\n") && script.waitForReadyRead(scaled(StartMs)))
+        reply += script.readAll();
+}
+
 void TerminalHost::freezeHost()
 {
     if (m_hostPid > 0)

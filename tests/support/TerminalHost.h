@@ -29,6 +29,8 @@ public:
     // The screen as the terminal shows it now (tmux only).
     [[nodiscard]] QString screen() const;
 
+    // Types `text` into the terminal without Enter, as an agent who began a line.
+    void typeWithoutEnter(const QString& text);
     void freezeHost();       // SIGSTOP
     void thawHost();         // SIGCONT
     void killTerminal();     // the pane, or the emulator, goes away

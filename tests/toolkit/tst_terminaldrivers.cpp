@@ -99,6 +99,34 @@ private Q_SLOTS:
         QCOMPARE(host.commands(), QStringList{line});
     }
 
+    // What the agent began to type at the host's prompt would run into the command.
+    void aHalfTypedLineIsNeverRunInto_data() { addBothTerminals(); }
+    void aHalfTypedLineIsNeverRunInto()
+    {
+        QFETCH(TerminalHost::Kind, kind);
+        TerminalHost host(kind);
+        QVERIFY(host.isReady());
+        const auto session = HostSession::Create(setupFor(host.sessionSpec()));
+        host.typeWithoutEnter(QStringLiteral("FQIBGO"));
+        const QString why = failure([&] { (void)session->SendCommand(QStringLiteral("JD*OFFICE")); });
+        QVERIFY2(why.contains(QStringLiteral("does not wait at the host's prompt: its cursor line is \"> FQIBGO\""))
+                     && why.endsWith(QStringLiteral("Nothing was sent.")),
+                 qPrintable(why));
+        QVERIFY(host.commands().isEmpty());
+    }
+
+    // Scrolled back to read an earlier fare, the pane would take the typed keys as copy-mode
+    // commands: it is brought back to its program first.
+    void aPaneScrolledBackGetsTheCommandAllTheSame()
+    {
+        TerminalHost host(TerminalHost::Kind::Tmux);
+        QVERIFY(host.isReady());
+        const auto session = HostSession::Create(setupFor(host.sessionSpec()));
+        (void)TerminalHost::tmux({QStringLiteral("copy-mode"), QStringLiteral("-t"), QStringLiteral("desk")});
+        QCOMPARE(session->SendCommand(QStringLiteral("XYZ")), QStringLiteral("INVALID FORMAT"));
+        QCOMPARE(host.commands(), QStringList{QStringLiteral("XYZ")});
+    }
+
     void aFrozenHostEndsInTheTimeoutThatSaysTheCommandWasSent_data() { addBothTerminals(); }
     void aFrozenHostEndsInTheTimeoutThatSaysTheCommandWasSent()
     {
