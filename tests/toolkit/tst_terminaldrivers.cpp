@@ -11,6 +11,7 @@
 #include "toolkit/OfficeProfile.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 
@@ -52,6 +53,15 @@ class TestTerminalDrivers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // tmux and s3270 come with scripts/install-deps; KVX builds and runs without them.
+    void initTestCase()
+    {
+        for (const char* program : {"tmux", "s3270"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(program))));
+        }
+    }
+
     void init() { HostSession::setTimeouts(test::scaled(2000), test::scaled(10000)); }
 
     void officeFareAndLookUpComeBackWhole_data() { addBothTerminals(); }
