@@ -14,7 +14,9 @@
 namespace kvx {
 namespace {
 
-constexpr int MaxPollMs = 20;
+// The emulator keeps only the newest 4 KiB or so of line-mode output: it is asked often
+// enough that an answer coming at a terminal's pace is read before any of it is let go.
+constexpr int MaxPollMs = 5;
 constexpr qsizetype MaxReply = 1 << 20;
 
 struct Endpoint {
