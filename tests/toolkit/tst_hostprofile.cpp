@@ -142,6 +142,12 @@ private Q_SLOTS:
             << office << QStringList{"JD*OF", "FICE\r", "\nOFFICE PRO", "FILE\r\n\r\n", "> "} << "OFFICE PROFILE";
         QTest::newRow("prompt not yet shown") << office << QStringList{"JD*OFFICE\r\nOFFICE PROFILE\r\n"} << "-";
         QTest::newRow("no echo yet") << office << QStringList{"> "} << "-";
+        QTest::newRow("the end of an earlier answer above")
+            << office << QStringList{"TOTAL NUC 179.59\r\n\r\n> JD*OFFICE\r\nOFFICE PROFILE\r\n\r\n> "}
+            << "OFFICE PROFILE";
+        QTest::newRow("a refusal")
+            << "FQIOSL" << QStringList{"FQIOSL\r\nINVALID FORMAT - no destination\r\n\r\n> "}
+            << "INVALID FORMAT - no destination";
         QTest::newRow("the prompt came after the screen was read, before the echo")
             << office << QStringList{"> JD*OFFICE\r\nINVALID FORMAT\r\n\r\n> "} << "INVALID FORMAT";
         QTest::newRow("colours, title and bracketed paste left out")
