@@ -187,6 +187,32 @@ private Q_SLOTS:
         QCOMPARE(fx->txtDest[1]->isEnabled(), fx->txtDest[0]->text().size() == 3);
     }
 
+    // A Ctrl chord that brings printable text (the keypad's / - + * . with Ctrl) is no
+    // text: nothing gets past a box's filter or its limit that way; it beeps, as a refused
+    // character does.
+    void ctrlChordsBringNoText_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"txtAir(0)", "txtClass(0)", "txtDate(0)"})
+            QTest::newRow(box) << box;
+    }
+    void ctrlChordsBringNoText()
+    {
+        QFETCH(QString, box);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        strike(fx, {keys("osllon"), clickInto(qPrintable(box))});
+        for (const Qt::Key key : {Qt::Key_Slash, Qt::Key_Minus, Qt::Key_Plus, Qt::Key_Asterisk, Qt::Key_Period})
+            fx.key(key, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(test::boxNamed(fx.form(), box)->text(), QString());
+        QCOMPARE(fx.desktop.beeps, 5);
+        // Plain keys still go through the filter, and Ctrl's own chords still act.
+        fx.type(box == QStringLiteral("txtDate(0)") ? QStringLiteral("01") : QStringLiteral("LH"));
+        fx.key(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(test::boxNamed(fx.form(), box)->selectedText(), test::boxNamed(fx.form(), box)->text());
+        QVERIFY(!test::boxNamed(fx.form(), box)->text().isEmpty());
+    }
+
     // Each access key of the window, pressed as the keyboard sends it. A check box ticks
     // at once with its hint, as a click does, so a key typed right after the chord already
     // sees it; a disabled OK takes no access key and the chord beeps wherever the focus is.

@@ -89,8 +89,18 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* event)
     // Every other key the line edit would insert text for goes through the hook, several
     // characters in one event and format characters included.
     const QString text = event->text();
-    if (!text.isEmpty() && text.front().category() != QChar::Other_Control && !(modifiers & Qt::ControlModifier)) {
+    const bool bringsText = !text.isEmpty() && text.front().category() != QChar::Other_Control;
+    if (bringsText && !(modifiers & Qt::ControlModifier)) {
         typeText(text);
+        return;
+    }
+    // The line edit would insert the text of a Ctrl chord that brings printable text (Ctrl
+    // with a keypad or digit key) past the filter and the limit: it is no text. Its own Ctrl
+    // shortcuts (copy, undo, select all …) bring control characters or none.
+    if (bringsText && !event->matches(QKeySequence::Copy) && !event->matches(QKeySequence::Cut)
+        && !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo)
+        && !event->matches(QKeySequence::SelectAll)) {
+        Desktop::current().beep();   // as for any character a box refuses
         return;
     }
     QLineEdit::keyPressEvent(event);
