@@ -61,9 +61,9 @@ QString HostSession::SendCommand(const QString& line)
 {
     if (const std::optional<QString> refusal = commandRefusal(line))
         throw ComponentError(err::SessionFailure, *refusal + QStringLiteral("; nothing was sent."));
-    // A terminal takes what is typed into it as it comes: only the one line KVX checked,
-    // never a longer one that would run on past what the host reads as one command.
-    if (m_setup.choice.driver != SessionChoice::Driver::Socket && line.size() > MaxCommandLength)
+    // The host reads one command line of at most this length; a longer one is never sent,
+    // whichever way the session is reached.
+    if (line.size() > MaxCommandLength)
         throw ComponentError(err::SessionFailure,
                              QStringLiteral("The command is longer than %1 characters; nothing was sent.")
                                  .arg(MaxCommandLength));

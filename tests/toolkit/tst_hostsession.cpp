@@ -138,6 +138,7 @@ private Q_SLOTS:
         QTest::newRow("delete") << query + "\x7f" << "U+007F";
         QTest::newRow("next line") << query + QChar(0x85) << "U+0085";
         QTest::newRow("line separator") << query + QChar(0x2028) << "U+2028";
+        QTest::newRow("longer than a host command") << "DAC" + QString(160, u'A') << "longer than 162 characters";
         QTest::newRow("longer than a frame") << QString(70000, u'A') << "longer than 65536 bytes";
     }
     void refusedCommandSendsNothing()

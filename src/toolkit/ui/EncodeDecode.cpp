@@ -3,6 +3,7 @@
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/ui/EventGuard.h"
 #include "toolkit/HostSession.h"
+#include "toolkit/PricingRequest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,14 @@ EncodeDecode::EncodeDecode(QWidget* parent) : FilteredLineEdit(parent), m_list(n
 
 EncodeDecode::~EncodeDecode() = default;
 
-void EncodeDecode::AttachSession(std::shared_ptr<HostSession> session) { m_session = std::move(session); }
+void EncodeDecode::AttachSession(std::shared_ptr<HostSession> session)
+{
+    m_session = std::move(session);
+    // The look-up command around the text is one command line: what is typed or pasted
+    // stops where that line would grow past what the host takes.
+    if (m_session)
+        setLimit(MaxCommandLength - int(m_session->profile().lookupQuery(QString()).size()));
+}
 
 bool EncodeDecode::isListOpen() const { return m_list->isVisible(); }
 

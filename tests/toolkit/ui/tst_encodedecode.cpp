@@ -198,6 +198,21 @@ private Q_SLOTS:
         QCOMPARE(choices.size(), 1);
     }
 
+    // A long paste stops where the look-up command would outgrow one host command line.
+    void pastedTextStopsAtTheLongestLookUp()
+    {
+        HostFixture host;
+        Window w;
+        QVERIFY(w.ready());
+        w.attachSession();
+        host.clearLog();
+        QApplication::clipboard()->setText(QString(300, u'A'));
+        QTest::keyClick(w.control, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.control->text().size(), 159);
+        w.key(Qt::Key_F4);
+        QCOMPARE(host.commands(), QStringList{"DAC" + QString(159, u'A')});
+    }
+
     void shortTextAsksNothing()
     {
         HostFixture host;
