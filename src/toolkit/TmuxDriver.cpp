@@ -3,6 +3,7 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/ScreenAnswer.h"
+#include "toolkit/SocketWait.h"
 
 namespace kvx {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 const QString Program = QStringLiteral("tmux");
 // While nothing comes, whether the pane is still there is asked this often.
 constexpr int ProbeMs = 500;
+// How long a pane that is not at its prompt is given to get there (a host still writing).
+constexpr int SettleMs = 1000;
 
 QString firstLine(const QByteArray& text)
 {
@@ -144,24 +147,33 @@ bool TmuxDriver::paneAlive(QDeadlineTimer deadline, bool sent)
 void TmuxDriver::readyForTyping(QDeadlineTimer deadline)
 {
     const Block state =
-        command(QStringLiteral("display-message -p -t %1 '#{pane_in_mode} #{cursor_y}'").arg(m_pane), deadline, false);
-    const QStringList fields = state.lines.value(0).split(u' ');
+        command(QStringLiteral("display-message -p -t %1 '#{pane_in_mode}'").arg(m_pane), deadline, false);
     // Scrolled back (copy mode) or in another mode, the pane would take the keys as the
     // mode's commands: it goes back to its program, as the agent pressing q would.
-    if (fields.value(0) == QStringLiteral("1")
+    if (state.lines.value(0) == QStringLiteral("1")
         && !command(QStringLiteral("copy-mode -q -t %1").arg(m_pane), deadline, false).ok)
         fail(QStringLiteral("is in a mode of tmux that could not be left. Nothing was sent."));
     if (m_profile.prompt().pattern().isEmpty())
         return;
     // The line at the cursor must be the bare prompt: a line the agent began to type there
-    // would run into the command.
-    const QString row = fields.value(1);
-    const Block line = command(QStringLiteral("capture-pane -p -t %1 -S %2 -E %2").arg(m_pane, row), deadline, false);
-    const QString text = line.lines.value(0);
-    if (!m_profile.atPrompt(text))
-        fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
-                            "typed there, then try again. Nothing was sent.")
-                 .arg(text.trimmed().left(60)));
+    // would run into the command. A host still writing gets a moment to finish.
+    QString text;
+    const QDeadlineTimer settle(std::min<qint64>(SettleMs, deadline.remainingTime()));
+    for (;;) {
+        const Block cursor =
+            command(QStringLiteral("display-message -p -t %1 '#{cursor_y}'").arg(m_pane), deadline, false);
+        const Block line = command(QStringLiteral("capture-pane -p -t %1 -S %2 -E %2").arg(m_pane, cursor.lines.value(0)),
+                                   deadline, false);
+        text = line.lines.value(0);
+        if (m_profile.atPrompt(text))
+            return;
+        if (settle.hasExpired())
+            break;
+        (void)SocketWait::wait(-1, 0, QDeadlineTimer(std::min<qint64>(50, settle.remainingTime())));
+    }
+    fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
+                        "typed there, then try again. Nothing was sent.")
+             .arg(text.trimmed().left(60)));
 }
 
 QString TmuxDriver::quoted(const QString& text)

@@ -17,6 +17,8 @@ namespace {
 // The emulator keeps only the newest 4 KiB or so of line-mode output: it is asked often
 // enough that an answer coming at a terminal's pace is read before any of it is let go.
 constexpr int MaxPollMs = 5;
+// How long a screen that is not at its prompt is given to get there (a host still writing).
+constexpr int SettleMs = 1000;
 constexpr qsizetype MaxReply = 1 << 20;
 
 struct Endpoint {
@@ -147,19 +149,27 @@ void X3270Driver::checkAtPrompt(QDeadlineTimer deadline)
 {
     if (m_profile.prompt().pattern().isEmpty())
         return;
-    // The status line ends "<rows> <columns> <cursor row> <cursor column> <window> <time>";
-    // the host's name before them may hold blanks.
-    const Reply state = run(QStringLiteral("Query(Cursor)"), deadline, false);
-    const QStringList status = state.status.split(u' ');
-    const QString row = status.value(status.size() - 4);
-    const QString columns = status.value(status.size() - 5);
-    const Reply line = run(QStringLiteral("Ascii(%1,0,1,%2)").arg(row, columns), deadline, false);
-    const QString text = line.data.value(0);
-    // A line the agent began to type at the prompt would run into the command.
-    if (!line.ok || !m_profile.atPrompt(text))
-        fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
-                            "typed there, then try again. Nothing was sent.")
-                 .arg(text.trimmed().left(60)));
+    // A line the agent began to type at the prompt would run into the command. A host
+    // still writing gets a moment to finish.
+    QString text;
+    const QDeadlineTimer settle(std::min<qint64>(SettleMs, deadline.remainingTime()));
+    for (;;) {
+        // The status line ends "<rows> <columns> <cursor row> <cursor column> <window>
+        // <time>"; the host's name before them may hold blanks.
+        const QStringList status = run(QStringLiteral("Query(Cursor)"), deadline, false).status.split(u' ');
+        const Reply line = run(QStringLiteral("Ascii(%1,0,1,%2)").arg(status.value(status.size() - 4),
+                                                                     status.value(status.size() - 5)),
+                               deadline, false);
+        text = line.data.value(0);
+        if (line.ok && m_profile.atPrompt(text))
+            return;
+        if (settle.hasExpired())
+            break;
+        (void)SocketWait::wait(-1, 0, QDeadlineTimer(std::min<qint64>(50, settle.remainingTime())));
+    }
+    fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
+                        "typed there, then try again. Nothing was sent.")
+             .arg(text.trimmed().left(60)));
 }
 
 QString X3270Driver::typingAction(const QString& line)

@@ -187,11 +187,20 @@ void TerminalHost::killTerminal()
 
 namespace kvx::test {
 
-void TerminalHost::killTerminalAfter(int ms)
+void TerminalHost::killTerminalOnceShown(const QString& text)
 {
+    // The terminal echoes what is typed even while its host is frozen: once the text shows,
+    // the command has gone out.
+    const QByteArray shown = m_kind == Kind::Tmux
+        ? "tmux capture-pane -p -t desk | grep -qF -- '" + text.toUtf8() + "'"
+        : "bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + QByteArray::number(m_port)
+            + "; echo \"Ascii()\" >&3; timeout 2 grep -m1 -qF -- \"" + text.toUtf8() + "\" <&3'";
     const qint64 emulator = m_kind == Kind::X3270 ? m_emulator.processId() : 0;
-    m_killer = std::thread([ms, emulator] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const int waitMs = scaled(StartMs);
+    m_killer = std::thread([shown, emulator, waitMs] {
+        const QDeadlineTimer deadline(waitMs);
+        while (std::system(shown.constData()) != 0 && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (emulator > 0)
             ::kill(pid_t(emulator), SIGKILL);
         else

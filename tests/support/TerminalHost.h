@@ -34,8 +34,9 @@ public:
     void freezeHost();       // SIGSTOP
     void thawHost();         // SIGCONT
     void killTerminal();     // the pane, or the emulator, goes away
-    // The same after `ms`, from a thread of its own, while the test's thread waits.
-    void killTerminalAfter(int ms);
+    // The same once the terminal shows `text`, from a thread of its own, while the test's
+    // thread waits.
+    void killTerminalOnceShown(const QString& text);
     // tmux, with its socket in a folder of the test's own; the test's environment points
     // every tmux client there.
     [[nodiscard]] static QString tmux(const QStringList& arguments, int* status = nullptr);

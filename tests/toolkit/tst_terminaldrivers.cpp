@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(host.isReady());
         const auto session = HostSession::Create(setupFor(host.sessionSpec()));
         host.freezeHost();
-        host.killTerminalAfter(test::scaled(300));
+        host.killTerminalOnceShown(QStringLiteral("JD*OFFICE"));
         const QString why = failure([&] { (void)session->SendCommand(QStringLiteral("JD*OFFICE")); });
         QVERIFY2(!why.contains(QStringLiteral("within")), qPrintable(why));
         QVERIFY2(why.contains(commandSentNote()), qPrintable(why));
