@@ -70,9 +70,14 @@ void ScreenAnswer::newLine()
     QString& line = m_lines.last();
     while (line.endsWith(u' '))
         line.chop(1);
-    // The echo: the command as typed, maybe after a prompt that came just before.
-    if (m_echoLine < 0 && line.endsWith(m_command))
+    // The echo: the command as typed, maybe after a prompt that came just before. Anything
+    // else before it was typed there too, and went to the host with it.
+    if (m_echoLine < 0 && line.endsWith(m_command)) {
         m_echoLine = m_lines.size() - 1;
+        const QString before = line.chopped(m_command.size());
+        if (!before.isEmpty() && !m_profile.atPrompt(before))
+            m_mixedEcho = line;
+    }
     m_lines.append(QString());
     m_column = 0;
 }

@@ -24,6 +24,9 @@ public:
 
     // Whether the terminal has shown the command as typed.
     [[nodiscard]] bool echoed() const { return m_echoLine >= 0; }
+    // The echo's line when the command ran into other text typed there before it (the
+    // host got that text and the command as one line), else empty.
+    [[nodiscard]] const QString& mixedEcho() const { return m_mixedEcho; }
     // The answer once the host's prompt has followed it on the last line.
     [[nodiscard]] std::optional<QString> whole() const;
     // The answer as it stands, the line being written included, for a host whose answer
@@ -41,6 +44,7 @@ private:
     QStringList m_lines{QString()};   // the last one is the line being written
     qsizetype m_column = 0;
     qsizetype m_echoLine = -1;
+    QString m_mixedEcho;
     enum class Escape { None, Start, Csi, String, StringEsc } m_escape = Escape::None;
 };
 

@@ -228,6 +228,10 @@ QString TmuxDriver::exchange(const QString& line)
     for (;;) {
         answer.feed(QByteArrayView(m_output));
         m_output.clear();
+        if (!answer.mixedEcho().isEmpty())
+            fail(QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
+                     .arg(answer.mixedEcho().trimmed().left(80)),
+                 true);
         if (const std::optional<QString> whole = answer.whole())
             return *whole;
         if (m_exited)

@@ -236,6 +236,10 @@ QString X3270Driver::exchange(const QString& line)
             quietSince = QDeadlineTimer(m_profile.quietMs());
             pollMs = 1;
         }
+        if (!answer.mixedEcho().isEmpty())
+            fail(QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
+                     .arg(answer.mixedEcho().trimmed().left(80)),
+                 true);
         if (const std::optional<QString> whole = answer.whole())
             return *whole;
         if (m_profile.quietMs() > 0 && quietSince.hasExpired()) {

@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
+#include <unistd.h>
 #include <cstdlib>
 
 namespace kvx::test {
@@ -18,8 +20,9 @@ namespace {
 constexpr int StartMs = 20000;
 const QString PaneName = QStringLiteral("desk");
 
-// One tmux server folder for the whole test process, set before any tmux runs.
-const QString& tmuxFolder()
+// A tmux server folder of the test process's own, set before any tmux runs, so that no
+// test ever reaches the user's own tmux.
+QString tmuxFolder()
 {
     static QTemporaryDir folder;
     static const bool set = [] {
@@ -74,6 +77,15 @@ TerminalHost::TerminalHost(Kind kind, const QStringList& hostArguments) : m_kind
     QStringList host{kvxHostProgram(), QStringLiteral("--console"), QStringLiteral("--log"),
                      m_dir.filePath(QStringLiteral("requests.jsonl"))};
     host += hostArguments;
+    // Each host's tmux server has a folder of its own: one that an earlier test ended may
+    // still be going away in its folder.
+    if (kind == Kind::Tmux) {
+        (void)tmuxFolder();
+        const QString folder = m_dir.filePath(QStringLiteral("tmux"));
+        QDir().mkdir(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("TMUX_TMPDIR", folder.toLocal8Bit());
+    }
     if (kind == Kind::Tmux)
         startTmux(host.join(u' ') + QStringLiteral("; exit"));
     else
@@ -99,16 +111,19 @@ TerminalHost::~TerminalHost()
 
 void TerminalHost::startTmux(const QString& command)
 {
-    (void)tmux({QStringLiteral("-f"), QStringLiteral("/dev/null"), QStringLiteral("new-session"), QStringLiteral("-d"),
-                QStringLiteral("-s"), PaneName, QStringLiteral("-x"), QStringLiteral("100"), QStringLiteral("-y"),
-                QStringLiteral("30"), command});
     const QDeadlineTimer deadline(scaled(StartMs));
-    while (!deadline.hasExpired() && !screen().contains(QStringLiteral("\n> ")))
+    const QStringList start{QStringLiteral("-f"), QStringLiteral("/dev/null"), QStringLiteral("new-session"),
+                            QStringLiteral("-d"), QStringLiteral("-s"), PaneName, QStringLiteral("-x"),
+                            QStringLiteral("100"), QStringLiteral("-y"), QStringLiteral("30"), command};
+    (void)tmux(start);
+    const QStringList panePid{QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"), PaneName,
+                              QStringLiteral("#{pane_pid}")};
+    while (!deadline.hasExpired()) {
+        m_hostPid = hostUnder(tmux(panePid).trimmed().toLongLong());
+        if (m_hostPid > 0 && screen().contains(QStringLiteral("\n> ")))
+            break;
         QThread::msleep(10);
-    m_hostPid = hostUnder(tmux({QStringLiteral("display-message"), QStringLiteral("-p"), QStringLiteral("-t"),
-                                PaneName, QStringLiteral("#{pane_pid}")})
-                              .trimmed()
-                              .toLongLong());
+    }
     m_ready = screen().contains(QStringLiteral("\n> ")) && m_hostPid > 0;
 }
 
@@ -149,6 +164,9 @@ void TerminalHost::typeWithoutEnter(const QString& text)
 {
     if (m_kind == Kind::Tmux) {
         (void)tmux({QStringLiteral("send-keys"), QStringLiteral("-t"), PaneName, QStringLiteral("-l"), text});
+        const QDeadlineTimer deadline(scaled(StartMs));
+        while (!shows(text) && !deadline.hasExpired())
+            QThread::msleep(10);
         return;
     }
     QTcpSocket script;
@@ -159,6 +177,11 @@ void TerminalHost::typeWithoutEnter(const QString& text)
     QByteArray reply;
     while (!reply.endsWith("ok\n") && !reply.endsWith("error\n") && script.waitForReadyRead(scaled(StartMs)))
         reply += script.readAll();
+    script.close();
+    // The emulator hands the keys to the host's terminal, whose echo comes back later.
+    const QDeadlineTimer deadline(scaled(StartMs));
+    while (!shows(text) && !deadline.hasExpired())
+        QThread::msleep(10);
 }
 
 void TerminalHost::freezeHost()
@@ -187,14 +210,22 @@ void TerminalHost::killTerminal()
 
 namespace kvx::test {
 
+// A shell command that succeeds when the terminal shows `text` (plain letters and marks).
+QByteArray TerminalHost::showsCommand(const QString& text) const
+{
+    return m_kind == Kind::Tmux
+        ? "tmux capture-pane -p -t desk | grep -qF -- '" + text.toUtf8() + "'"
+        : "bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + QByteArray::number(m_port)
+            + "; echo \"Ascii()\" >&3; timeout 2 grep -m1 -qF -- \"" + text.toUtf8() + "\" <&3'";
+}
+
+bool TerminalHost::shows(const QString& text) const { return std::system(showsCommand(text).constData()) == 0; }
+
 void TerminalHost::killTerminalOnceShown(const QString& text)
 {
     // The terminal echoes what is typed even while its host is frozen: once the text shows,
     // the command has gone out.
-    const QByteArray shown = m_kind == Kind::Tmux
-        ? "tmux capture-pane -p -t desk | grep -qF -- '" + text.toUtf8() + "'"
-        : "bash -c 'exec 3<>/dev/tcp/127.0.0.1/" + QByteArray::number(m_port)
-            + "; echo \"Ascii()\" >&3; timeout 2 grep -m1 -qF -- \"" + text.toUtf8() + "\" <&3'";
+    const QByteArray shown = showsCommand(text);
     const qint64 emulator = m_kind == Kind::X3270 ? m_emulator.processId() : 0;
     const int waitMs = scaled(StartMs);
     m_killer = std::thread([shown, emulator, waitMs] {

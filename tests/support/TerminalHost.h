@@ -29,8 +29,11 @@ public:
     // The screen as the terminal shows it now (tmux only).
     [[nodiscard]] QString screen() const;
 
-    // Types `text` into the terminal without Enter, as an agent who began a line.
+    // Types `text` into the terminal without Enter, as an agent who began a line, and
+    // waits until the terminal shows it.
     void typeWithoutEnter(const QString& text);
+    // Whether the terminal shows `text` now.
+    [[nodiscard]] bool shows(const QString& text) const;
     void freezeHost();       // SIGSTOP
     void thawHost();         // SIGCONT
     void killTerminal();     // the pane, or the emulator, goes away
@@ -44,6 +47,7 @@ public:
 private:
     void startTmux(const QString& command);
     void startEmulator(const QStringList& command);
+    [[nodiscard]] QByteArray showsCommand(const QString& text) const;
 
     Kind m_kind;
     QTemporaryDir m_dir;

@@ -180,6 +180,17 @@ private Q_SLOTS:
             QCOMPARE(screen.whole().value_or(QStringLiteral("<not whole>")), answer);
     }
 
+    // A command typed after text already standing at the prompt went to the host with it.
+    void aCommandThatRanIntoOtherTextIsTold()
+    {
+        ScreenAnswer mixed(QStringLiteral("JD*OFFICE"), HostProfile::builtIn());
+        mixed.feed(QByteArrayView("> FQIBGOJD*OFFICE\r\nINVALID FORMAT\r\n\r\n> "));
+        QCOMPARE(mixed.mixedEcho(), QStringLiteral("> FQIBGOJD*OFFICE"));
+        ScreenAnswer clean(QStringLiteral("JD*OFFICE"), HostProfile::builtIn());
+        clean.feed(QByteArrayView("> JD*OFFICE\r\nOFFICE PROFILE\r\n\r\n> "));
+        QVERIFY(clean.mixedEcho().isEmpty());
+    }
+
     void theTerminalsEscapesAreUndone()
     {
         QCOMPARE(X3270Driver::typingAction(QStringLiteral("A\"B\\C")), QStringLiteral("String(\"A\\\"B\\\\C\\n\")"));
