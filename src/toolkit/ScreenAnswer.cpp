@@ -4,7 +4,26 @@ namespace kvx {
 
 ScreenAnswer::ScreenAnswer(QString command, const HostProfile& profile) : m_command(std::move(command)), m_profile(profile) {}
 
-void ScreenAnswer::feed(QByteArrayView output) { feed(QString(m_decoder.decode(output))); }
+// A character cut in two by the reads waits for its other half; everything else is decoded
+// as it stands, so that the text never depends on where the reads were cut.
+void ScreenAnswer::feed(QByteArrayView output)
+{
+    QByteArray bytes = m_pending + output.toByteArray();
+    m_pending.clear();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 4; --i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if ((byte & 0xc0) == 0x80)
+            continue;
+        const qsizetype length = byte >= 0xf0 && byte <= 0xf7 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+        if (byte < 0xf8 && i + length > size) {
+            m_pending = bytes.sliced(i);
+            bytes.truncate(i);
+        }
+        break;
+    }
+    feed(QString::fromUtf8(bytes));
+}
 
 void ScreenAnswer::feed(const QString& output)
 {

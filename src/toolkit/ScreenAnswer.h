@@ -8,7 +8,7 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
+#include <QByteArray>
 #include <QStringList>
 
 #include <optional>
@@ -40,7 +40,7 @@ private:
 
     QString m_command;
     const HostProfile& m_profile;
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QByteArray m_pending;   // the first bytes of a character the next read completes
     QStringList m_lines{QString()};   // the last one is the line being written
     qsizetype m_column = 0;
     qsizetype m_echoLine = -1;
