@@ -72,7 +72,6 @@ void DateIndicatorRows::txtInd_Change(int i)
 void DateIndicatorRows::applyNextSegment(int i)
 {
     static constexpr Row segmentRows[] = {Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
-    const QString text = g.txtInd[i]->text();
     if (!g.txtDest.textOf(i).isEmpty() && g.txtDest.textOf(i + 1).isEmpty()) {
         for (Row row : segmentRows)
             g.disable(row, i + 1);
@@ -82,7 +81,8 @@ void DateIndicatorRows::applyNextSegment(int i)
             g.box(row, i + 1)->setState(BoxState::NotApplicable);
         }
         passDateRow();
-    } else if (text.isEmpty() || text == QLatin1String("1")) {
+    } else {
+        // Any other indicator leaves the leg in the air, so its boxes are there to fill.
         for (Row row : segmentRows) {
             g.box(row, i + 1)->setEnabled(true);
             g.box(row, i + 1)->setState(BoxState::Open);

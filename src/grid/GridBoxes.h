@@ -2,6 +2,7 @@
 // The boxes of the itinerary grid, named as the agent's tools and tests know them: the
 // origin and six rows of eleven columns, with the check box that shows the last row.
 #include "grid/GridLayout.h"
+#include "toolkit/CommandGrammar.h"
 #include "toolkit/ui/TextBox.h"
 
 #include <array>
@@ -73,14 +74,12 @@ struct GridBoxes {
     {
         return txtDate.textOf(static_cast<std::size_t>(k)).size() == layout::DateLength;
     }
-    // Segment k is a surface leg: the indicator of the point it leaves says 2 or 3. Such
-    // a leg has no date, airline, class or routing of its own.
+    // Segment k is a surface leg: the indicator of the point it leaves holds a 2 or a 3 (2,
+    // 3, 2B, 3T …), as the command and the host read it. Such a leg has no date, airline,
+    // class or routing of its own.
     [[nodiscard]] bool isSurfaceLeg(int k) const
     {
-        if (k == 0)
-            return false;
-        const QString ind = txtInd.textOf(static_cast<std::size_t>(k - 1));
-        return ind == QLatin1String("2") || ind == QLatin1String("3");
+        return k > 0 && leavesBySurface(txtInd.textOf(static_cast<std::size_t>(k - 1)));
     }
     // Origin and first destination complete: the least a request needs.
     [[nodiscard]] bool firstLegComplete() const { return complete(txtOrigin) && destComplete(0); }

@@ -144,6 +144,14 @@ public:
         }
         if (command.segments.isEmpty())
             return fail(QStringLiteral("no destination"));
+        // A leg on the ground has no date, airline, class or routing of its own: the window
+        // never sends one, and the host takes none.
+        for (qsizetype i = 1; i < command.segments.size(); ++i) {
+            const auto& leg = command.segments[i];
+            if (leavesBySurface(command.segments[i - 1].ind)
+                && !(leg.date.isEmpty() && leg.air.isEmpty() && leg.cls.isEmpty() && leg.gr.isEmpty()))
+                return fail(QStringLiteral("the surface leg to %1 carries a date, airline, class or routing").arg(leg.dest));
+        }
         return true;
     }
 
@@ -325,8 +333,13 @@ QString renderCommand(const PricingRequest& request, bool mirror)
     QString out;
     out.reserve(256);
     out.append(Prefix).append(request.origin);
-    for (int k = 0; k < legs; ++k)
-        appendLeg(out, request.segments[k]);
+    for (int k = 0; k < legs; ++k) {
+        // What stands in the closed boxes of a leg on the ground stays there, unsent.
+        if (k > 0 && leavesBySurface(request.segments[k - 1].ind))
+            appendLeg(out, PricingSegment{request.segments[k].dest, request.segments[k].ind, {}, {}, {}, {}});
+        else
+            appendLeg(out, request.segments[k]);
+    }
     // The host works out the way back from the outbound legs (journey()).
     if (mirror)
         out.append(MirrorMark.text);

@@ -91,6 +91,20 @@ void Validation::requireLength(const Column& row, int length, quint32 number, co
     raiseAtFirst(row, wrongLength(length), number, description, AppInfo::exeName());
 }
 
+Validation::Fault Validation::whereSent(Fault fault) const
+{
+    return [this, fault = std::move(fault)](const QString& text, int k) {
+        return !g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k) && fault(text, k);
+    };
+}
+
+Validation::Fault Validation::whereIndicatorSent(Fault fault) const
+{
+    return [this, fault = std::move(fault)](const QString& text, int k) {
+        return !g.txtDest.textOf(k).isEmpty() && fault(text, k);
+    };
+}
+
 void Validation::CheckSalesForErr()
 {
     guarded([this] { requireLength({&o.txtSales, 1}, layout::CodeLength, err::PlaceCode, err::PointOfSaleText); });
@@ -115,7 +129,10 @@ void Validation::CheckTicketForErr()
 
 void Validation::CheckAirForErr()
 {
-    guarded([this] { requireLength(g.txtAir, layout::spec(layout::Row::Air).limit, err::Airline, err::AirlineText); });
+    guarded([this] {
+        raiseAtFirst(g.txtAir, whereSent(wrongLength(layout::spec(layout::Row::Air).limit)), err::Airline,
+                     err::AirlineText, AppInfo::exeName());
+    });
 }
 
 void Validation::CheckDateForErr()
@@ -129,8 +146,9 @@ void Validation::CheckDateForErr()
             if (!g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k))
                 raiseFault(err::Date, err::DatePerSegmentText);
         }
-        // A date whose destination is empty is not sent, so it is not examined either.
-        const auto sent = [this](int k) { return !g.txtDest.textOf(k).isEmpty(); };
+        // A date whose destination is empty, or of a leg on the ground, is not sent, so it
+        // is not examined either.
+        const auto sent = [this](int k) { return !g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k); };
         raiseAtFirst(
             g.txtDate,
             [sent, wrong = wrongLength(layout::DateLength)](const QString& text, int k) {
@@ -171,7 +189,10 @@ void Validation::CheckDestForErr()
 
 void Validation::CheckGlobalRoutingForErr()
 {
-    guarded([this] { requireLength(g.txtGlobalRouting, layout::spec(layout::Row::GlobalRouting).limit, err::GlobalRouting, err::GlobalRoutingText); });
+    guarded([this] {
+        raiseAtFirst(g.txtGlobalRouting, whereSent(wrongLength(layout::spec(layout::Row::GlobalRouting).limit)),
+                     err::GlobalRouting, err::GlobalRoutingText, AppInfo::exeName());
+    });
 }
 
 void Validation::CheckIndicatorForErr()
@@ -179,14 +200,19 @@ void Validation::CheckIndicatorForErr()
     guarded([this] {
         const QString& source = err::IndicatorFormatSource;
         raiseAtFirst(
-            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]); },
+            g.txtInd,
+            whereIndicatorSent([](const QString& text, int) {
+                return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]);
+            }),
             err::IndicatorFormat, err::IndicatorLetterText, source);
         raiseAtFirst(
-            g.txtInd, [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); },
+            g.txtInd,
+            whereIndicatorSent(
+                [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); }),
             err::IndicatorFormat, err::IndicatorDigitText, source);
         const auto anyHolds = [this](QChar letter) {
             for (std::size_t k = 0; k < ColumnCount; ++k)
-                if (g.txtInd.textOf(k).contains(letter))
+                if (!g.txtDest.textOf(k).isEmpty() && g.txtInd.textOf(k).contains(letter))
                     return true;
             return false;
         };

@@ -45,6 +45,11 @@ private:
     static void requireLength(std::span<TextBox* const> boxes, int length, quint32 number,
                               const QString& description);
     static void requireLength(const Column& row, int length, quint32 number, const QString& description);
+    // `fault` only where box k of a segment's row goes into the command: its destination is
+    // in the itinerary and the leg is not on the ground. A closed box is never examined.
+    [[nodiscard]] Fault whereSent(Fault fault) const;
+    // `fault` only where indicator k goes into the command: its destination is there.
+    [[nodiscard]] Fault whereIndicatorSent(Fault fault) const;
 
     GridBoxes& g;
     OptionBoxes& o;

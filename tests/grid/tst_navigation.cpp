@@ -79,8 +79,8 @@ private Q_SLOTS:
         row("indicator 10 down while date 10 is closed", "chain=11 txtInd(9)=2", "txtInd(10)", Qt::Key_Down,
             "txtInd(10)", "");
         // Between the segment rows.
-        row("date up to the indicator before it", "chain=6 txtInd(4)=3B", "txtDate(5)", Qt::Key_Up, "txtInd(4)",
-            "3");
+        row("date up to the indicator before it", "chain=6 txtInd(4)=1B", "txtDate(5)", Qt::Key_Up, "txtInd(4)",
+            "1");
         row("date up in column 0", "chain=2", "txtDate(0)", Qt::Key_Up, "txtDate(0)", "");
         row("date down", "chain=2 txtAir(0)=LH", "txtDate(0)", Qt::Key_Down, "txtAir(0)", "LH");
         row("airline up", "chain=2 txtDate(0)=01SEP", "txtAir(0)", Qt::Key_Up, "txtDate(0)", "01SEP");

@@ -166,9 +166,9 @@ private Q_SLOTS:
                           R"({"dest":"OSL","ind":"","date":"","air":"LH","class":"C","gr":"","surface":false}],)"
                           R"("sales":"","ticket":"","discount":"","mirror":true})");
         QTest::newRow("mirrored surface leg")
-            << "FQIOSL-LON01SEP.2/ASK-PAR04SEP/R"
+            << "FQIOSL-LON01SEP.2/ASK=PAR/R"
             << QByteArray(R"({"origin":"OSL","segments":[{"dest":"LON","ind":"2","date":"01SEP","air":"SK","class":"","gr":""},)"
-                          R"({"dest":"PAR","ind":"","date":"04SEP","air":"","class":"","gr":""},)"
+                          R"({"dest":"PAR","ind":"","date":"","air":"","class":"","gr":""},)"
                           R"({"dest":"LON","ind":"","date":"","air":"","class":"","gr":"","surface":true},)"
                           R"({"dest":"OSL","ind":"","date":"","air":"SK","class":"","gr":"","surface":false}],)"
                           R"("sales":"","ticket":"","discount":"","mirror":true})");

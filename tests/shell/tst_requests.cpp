@@ -30,18 +30,34 @@ private Q_SLOTS:
     void surfaceLegs_data()
     {
         QTest::addColumn<Steps>("steps");
-        QTest::addColumn<int>("surface");   // the segment that is a surface leg
+        QTest::addColumn<int>("surface");   // the segment that is a surface leg, or -1
+        QTest::addColumn<QString>("sent");
         const Steps chain{{"txtOrigin", "osl"}, {"txtDest(0)", "lon"}, {"txtDest(1)", "par"}};
         QTest::newRow("indicator, then the date")
-            << Steps{chain[0], chain[1], chain[2], {"txtInd(0)", "2"}, {"txtDate(0)", "01sep"}} << 1;
+            << Steps{chain[0], chain[1], chain[2], {"txtInd(0)", "2"}, {"txtDate(0)", "01sep"}} << 1
+            << "FQIOSL-LON01SEP.2=PAR/SOSL";
         QTest::newRow("the date, then the indicator")
-            << Steps{chain[0], chain[1], chain[2], {"txtDate(0)", "01sep"}, {"txtInd(0)", "3"}} << 1;
+            << Steps{chain[0], chain[1], chain[2], {"txtDate(0)", "01sep"}, {"txtInd(0)", "3"}} << 1
+            << "FQIOSL-LON01SEP.3=PAR/SOSL";
         QTest::newRow("indicator before the next destination")
-            << Steps{chain[0], chain[1], {"txtInd(0)", "2"}, chain[2], {"txtDate(0)", "01sep"}} << 1;
+            << Steps{chain[0], chain[1], {"txtInd(0)", "2"}, chain[2], {"txtDate(0)", "01sep"}} << 1
+            << "FQIOSL-LON01SEP.2=PAR/SOSL";
         QTest::newRow("surface in the middle, a later date")
             << Steps{chain[0], chain[1], chain[2], {"txtDest(2)", "mad"}, {"txtInd(0)", "2"}, {"txtDate(0)", "01sep"},
                      {"txtDate(2)", "05sep"}}
-            << 1;
+            << 1 << "FQIOSL-LON01SEP.2=PAR-MAD05SEP/SOSL";
+        // An indicator holding a 2 or a 3 makes a surface leg whatever else it holds; what
+        // its closed boxes hold from before stays there and is not sent.
+        QTest::newRow("2B after the dates, airline and class")
+            << Steps{chain[0], chain[1], chain[2], {"txtDate(0)", "01sep"}, {"txtDate(1)", "02sep"},
+                     {"txtAir(1)", "af"}, {"txtClass(1)", "y"}, {"txtInd(0)", "2b"}}
+            << 1 << "FQIOSL-LON01SEP:2B=PAR/SOSL";
+        QTest::newRow("3T before the next destination")
+            << Steps{chain[0], chain[1], {"txtInd(0)", "3t"}, chain[2], {"txtDate(0)", "01sep"}} << 1
+            << "FQIOSL-LON01SEP:3T=PAR/SOSL";
+        QTest::newRow("1B leaves the leg in the air")
+            << Steps{chain[0], chain[1], chain[2], {"txtInd(0)", "1b"}, {"txtDate(0)", "01sep"}, {"txtDate(1)", "02sep"}}
+            << -1 << "FQIOSL-LON01SEP:1B-PAR02SEP/SOSL";
     }
     void surfaceLegs()
     {
@@ -50,14 +66,16 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.typeFields(steps));
-        for (TextBox* box : {fx->txtDate[surface], fx->txtAir[surface], fx->txtClass[surface]}) {
-            QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
-            QCOMPARE(box->state(), BoxState::NotApplicable);
+        if (surface >= 0) {
+            for (TextBox* box : {fx->txtDate[surface], fx->txtAir[surface], fx->txtClass[surface]}) {
+                QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
+                QCOMPARE(box->state(), BoxState::NotApplicable);
+            }
         }
         QVERIFY(fx->CmdOK->isEnabled());
         QTest::mouseClick(fx->CmdOK, Qt::LeftButton);
         QVERIFY2(fx.desktop.boxes.isEmpty(), fx.desktop.boxes.isEmpty() ? "" : qPrintable(fx.desktop.boxes[0].text));
-        QCOMPARE(priced(fx).size(), 1);
+        QTEST(priced(fx).value(0), "sent");
         const QJsonObject leg = fx.host.entries(QStringLiteral("pricing")).last().value("fields").toObject();
         QVERIFY2(!leg.isEmpty(), "the session logged no fields");
     }
@@ -95,6 +113,11 @@ private Q_SLOTS:
             << QStringList{"chain=1", "txtDate(0)=01SEP", "txtOrigin=OS"} << err::CityCodeText << "txtOrigin";
         QTest::newRow("an empty origin")
             << QStringList{"chain=1", "txtDate(0)=01SEP", "txtOrigin="} << err::CityCodeText << "txtOrigin";
+        // Restored as it was saved: the surface leg's closed boxes hold a short date and a
+        // one-letter airline, which are neither checked nor sent.
+        QTest::newRow("a restored 2B leg with broken text in its closed boxes")
+            << QStringList{"chain=2", "txtDate(0)=01SEP", "txtDate(1)=02SE", "txtAir(1)=A", "txtInd(0)=2B"} << ""
+            << "";
     }
     void checks()
     {

@@ -133,7 +133,11 @@ ParsedCommand expectedCommand(const PricingRequest& r, bool mirror)
     }
     for (int k = 0; k < ColumnCount && !r.segments[k].dest.isEmpty(); ++k) {
         const PricingSegment& s = r.segments[k];
-        c.segments.append({s.dest, s.ind, s.date, s.air, s.cls, s.gr});
+        // A leg on the ground goes without what its closed boxes hold.
+        if (k > 0 && leavesBySurface(r.segments[k - 1].ind))
+            c.segments.append({s.dest, s.ind, {}, {}, {}, {}});
+        else
+            c.segments.append({s.dest, s.ind, s.date, s.air, s.cls, s.gr});
     }
     return c;
 }
@@ -160,8 +164,12 @@ private Q_SLOTS:
         QTest::newRow("only a destination") << request("OSL", {leg("LON")}) << false << "FQIOSL=LON";
         QTest::newRow("three legs with indicators")
             << three << false << "FQIOSL-LON01SEP.1+LHC-FRA03SEP:1B+LHC-PAR05SEP+AFY/SOSL";
-        QTest::newRow("surface leg") << surface << false << "FQIOSL-LON01SEP.2/ASK-PAR04SEP";
-        QTest::newRow("mirrored surface leg") << surface << true << "FQIOSL-LON01SEP.2/ASK-PAR04SEP/R";
+        // The surface leg's date stands in a closed box: it is not sent.
+        QTest::newRow("surface leg") << surface << false << "FQIOSL-LON01SEP.2/ASK=PAR";
+        QTest::newRow("mirrored surface leg") << surface << true << "FQIOSL-LON01SEP.2/ASK=PAR/R";
+        QTest::newRow("surface leg after 2B, its closed boxes filled")
+            << request("OSL", {leg("LON", "2B", "01SEP", "SK"), leg("PAR", "1", "04SEP", "AF", "Y", "EH")}) << false
+            << "FQIOSL-LON01SEP:2B/ASK=PAR.1";
         QTest::newRow("global routing") << request("OSL", {leg("TYO", {}, "01SEP", "SK", "C", "PO")}) << false
                                         << "FQIOSL-TYO01SEP+SKC/GPO";
         QTest::newRow("lone class") << request("OSL", {leg("LON", {}, "01SEP", {}, "Y")}) << false << "FQIOSL-LON01SEP/CY";
@@ -380,6 +388,10 @@ private Q_SLOTS:
         QTest::newRow("no origin before a dated leg") << "FQI-LON01SEP" << "no origin";
         QTest::newRow("no origin before an open leg") << "FQI=LON" << "no origin";
         QTest::newRow("no destination") << "FQIOSL/SOSL" << "no destination";
+        QTest::newRow("dated surface leg") << "FQIOSL-LON01SEP.2-PAR02SEP+AFY"
+                                           << "the surface leg to PAR carries a date, airline, class or routing";
+        QTest::newRow("surface leg after 3T with an airline")
+            << "FQIOSL-LON01SEP:3T=PAR/AAF" << "the surface leg to PAR carries a date, airline, class or routing";
         QTest::newRow("short origin") << "FQIOS=LON" << "bad origin 'OS='";
         QTest::newRow("blank after the origin") << "FQIOSL =LON" << "unexpected ' =LON' after the origin";
         QTest::newRow("short destination") << "FQIOSL=LO" << "bad destination 'LO' in segment 1";
