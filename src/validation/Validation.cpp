@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace kvx {
 namespace {
@@ -18,6 +20,34 @@ constexpr int MinimumDiscountLength = 2;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
+
+// Text that is not empty and is not `length` capital letters (or, with `digits`, capital
+// letters and digits): off the form of a code, whatever the box let through (a restored
+// value, a blank).
+auto offCodeForm(int length, bool digits = false)
+{
+    return [length, digits](const QString& text, int) {
+        return !text.isEmpty()
+            && (text.size() != length || !std::all_of(text.begin(), text.end(), [digits](QChar c) {
+                    return isUpperLetter(c) || (digits && isDigit(c));
+                }));
+    };
+}
+
+// DDMMM naming a day that month has; 29FEB is taken, the year being unknown.
+bool isRealDay(QStringView date)
+{
+    static constexpr std::array<std::pair<const char16_t*, int>, 12> Months{{{u"JAN", 31}, {u"FEB", 29}, {u"MAR", 31},
+                                                                           {u"APR", 30}, {u"MAY", 31}, {u"JUN", 30},
+                                                                           {u"JUL", 31}, {u"AUG", 31}, {u"SEP", 30},
+                                                                           {u"OCT", 31}, {u"NOV", 30}, {u"DEC", 31}}};
+    const int day = date.left(2).toInt();
+    for (const auto& [name, days] : Months) {
+        if (date.mid(2) == QStringView(name))
+            return day >= 1 && day <= days;
+    }
+    return false;
+}
 
 // The handler every check shares: its own faults pass on unchanged, anything else
 // becomes the general error.
@@ -107,7 +137,10 @@ Validation::Fault Validation::whereIndicatorSent(Fault fault) const
 
 void Validation::CheckSalesForErr()
 {
-    guarded([this] { requireLength({&o.txtSales, 1}, layout::CodeLength, err::PlaceCode, err::PointOfSaleText); });
+    guarded([this] {
+        raiseAtFirst({&o.txtSales, 1}, offCodeForm(layout::CodeLength), err::PlaceCode, err::PointOfSaleText,
+                     AppInfo::exeName());
+    });
 }
 
 void Validation::CheckDiscountForErr()
@@ -124,13 +157,17 @@ void Validation::CheckDiscountForErr()
 
 void Validation::CheckTicketForErr()
 {
-    guarded([this] { requireLength({&o.txtTicket, 1}, layout::CodeLength, err::PlaceCode, err::PointOfTicketingText); });
+    guarded([this] {
+        raiseAtFirst({&o.txtTicket, 1}, offCodeForm(layout::CodeLength), err::PlaceCode, err::PointOfTicketingText,
+                     AppInfo::exeName());
+    });
 }
 
 void Validation::CheckAirForErr()
 {
     guarded([this] {
-        raiseAtFirst(g.txtAir, whereSent(wrongLength(layout::spec(layout::Row::Air).limit)), err::Airline,
+        // The box takes any character while typing; what is sent is two letters or digits.
+        raiseAtFirst(g.txtAir, whereSent(offCodeForm(layout::spec(layout::Row::Air).limit, true)), err::Airline,
                      err::AirlineText, AppInfo::exeName());
     });
 }
@@ -169,6 +206,10 @@ void Validation::CheckDateForErr()
                 return sent(k) && !std::all_of(month.begin(), month.end(), isUpperLetter);
             },
             err::Date, err::DateFormatText, AppInfo::exeName());
+        // A date of the form but no day of the calendar (31FEB, 12XYZ) is off its form too.
+        raiseAtFirst(
+            g.txtDate, [sent](const QString& text, int k) { return sent(k) && !isRealDay(text); }, err::Date,
+            err::DateFormatText, AppInfo::exeName());
     });
 }
 
@@ -177,20 +218,21 @@ void Validation::CheckDestForErr()
     guarded([this] {
         // The origin is a point like the destinations, and an empty one is no code either.
         raiseAtFirst(
-            {&g.txtOrigin, 1}, [](const QString& text, int) { return text.size() != layout::CodeLength; },
+            {&g.txtOrigin, 1},
+            [](const QString& text, int k) { return text.isEmpty() || offCodeForm(layout::CodeLength)(text, k); },
             err::CityCode, err::CityCodeText, AppInfo::exeName());
         for (int k = 0; k < layout::LastColumn; ++k) {
             if (g.txtDest.textOf(k).isEmpty() && !g.txtDest.textOf(k + 1).isEmpty())
                 raiseFault(err::DestinationGap, err::DestinationGapText);
         }
-        requireLength(g.txtDest, layout::CodeLength, err::CityCode, err::CityCodeText);
+        raiseAtFirst(g.txtDest, offCodeForm(layout::CodeLength), err::CityCode, err::CityCodeText, AppInfo::exeName());
     });
 }
 
 void Validation::CheckGlobalRoutingForErr()
 {
     guarded([this] {
-        raiseAtFirst(g.txtGlobalRouting, whereSent(wrongLength(layout::spec(layout::Row::GlobalRouting).limit)),
+        raiseAtFirst(g.txtGlobalRouting, whereSent(offCodeForm(layout::spec(layout::Row::GlobalRouting).limit)),
                      err::GlobalRouting, err::GlobalRoutingText, AppInfo::exeName());
     });
 }

@@ -113,6 +113,21 @@ private Q_SLOTS:
             << QStringList{"chain=1", "txtDate(0)=01SEP", "txtOrigin=OS"} << err::CityCodeText << "txtOrigin";
         QTest::newRow("an empty origin")
             << QStringList{"chain=1", "txtDate(0)=01SEP", "txtOrigin="} << err::CityCodeText << "txtOrigin";
+        // Every field that is sent is held to its form, whatever the box let through or the
+        // store brought back; the message is the field's own.
+        QTest::newRow("31FEB is no day") << QStringList{"chain=1", "txtDate(0)=31FEB"} << err::DateFormatText
+                                         << "txtDate(0)";
+        QTest::newRow("99XYZ is no date") << QStringList{"chain=1", "txtDate(0)=99XYZ"} << err::DateFormatText
+                                          << "txtDate(0)";
+        QTest::newRow("29FEB is a day") << QStringList{"chain=1", "txtDate(0)=29FEB"} << "" << "";
+        QTest::newRow("an airline of a letter and a blank")
+            << QStringList{"chain=1", "txtDate(0)=01SEP", "txtAir(0)=L "} << err::AirlineText << "txtAir(0)";
+        QTest::newRow("an airline /R") << QStringList{"chain=1", "txtDate(0)=01SEP", "txtAir(0)=/R"}
+                                       << err::AirlineText << "txtAir(0)";
+        QTest::newRow("an airline of a letter and a digit")
+            << QStringList{"chain=1", "txtDate(0)=01SEP", "txtAir(0)=U2"} << "" << "";
+        QTest::newRow("a destination with a digit")
+            << QStringList{"chain=1", "txtDate(0)=01SEP", "txtDest(0)=L0N"} << err::CityCodeText << "txtDest(0)";
         // Restored as it was saved: the surface leg's closed boxes hold a short date and a
         // one-letter airline, which are neither checked nor sent.
         QTest::newRow("a restored 2B leg with broken text in its closed boxes")
