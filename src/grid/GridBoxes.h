@@ -81,6 +81,12 @@ struct GridBoxes {
     {
         return k > 0 && leavesBySurface(txtInd.textOf(static_cast<std::size_t>(k - 1)));
     }
+    // Segment k's date, airline, class and routing go into the command: its destination is
+    // in the itinerary and it is not a surface leg. The boxes of another segment are closed.
+    [[nodiscard]] bool segmentSent(int k) const
+    {
+        return !txtDest.textOf(static_cast<std::size_t>(k)).isEmpty() && !isSurfaceLeg(k);
+    }
     // Origin and first destination complete: the least a request needs.
     [[nodiscard]] bool firstLegComplete() const { return complete(txtOrigin) && destComplete(0); }
 

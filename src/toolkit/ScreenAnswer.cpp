@@ -1,5 +1,9 @@
 #include "toolkit/ScreenAnswer.h"
 
+#include "toolkit/SocketWait.h"
+
+#include <algorithm>
+
 namespace kvx {
 
 ScreenAnswer::ScreenAnswer(QString command, const HostProfile& profile) : m_command(std::move(command)), m_profile(profile) {}
@@ -22,12 +26,7 @@ void ScreenAnswer::feed(QByteArrayView output)
         }
         break;
     }
-    feed(QString::fromUtf8(bytes));
-}
-
-void ScreenAnswer::feed(const QString& output)
-{
-    for (const QChar ch : output)
+    for (const QChar ch : QString::fromUtf8(bytes))
         put(ch);
 }
 
@@ -124,6 +123,43 @@ std::optional<QString> ScreenAnswer::sofar() const
     if (m_echoLine < 0 || m_lines.size() - 1 <= m_echoLine)
         return std::nullopt;
     return answerBetween(m_lines.size());
+}
+
+std::optional<QString> ScreenAnswer::finished(bool quietPassed) const
+{
+    if (std::optional<QString> answer = whole())
+        return answer;
+    return m_profile.quietMs() > 0 && quietPassed ? sofar() : std::nullopt;
+}
+
+QString ScreenAnswer::fault() const
+{
+    if (m_mixedEcho.isEmpty())
+        return {};
+    return QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
+        .arg(m_mixedEcho.trimmed().left(80));
+}
+
+QString awaitPrompt(const HostProfile& profile, QDeadlineTimer deadline,
+                    const std::function<std::optional<QString>()>& cursorLine)
+{
+    constexpr int SettleMs = 1000;
+    constexpr int StepMs = 50;
+    if (profile.prompt().pattern().isEmpty())
+        return {};
+    std::optional<QString> line;
+    const QDeadlineTimer settle(std::min<qint64>(SettleMs, deadline.remainingTime()));
+    for (;;) {
+        line = cursorLine();
+        if (line && profile.atPrompt(*line))
+            return {};
+        if (settle.hasExpired())
+            break;
+        (void)SocketWait::wait(-1, 0, QDeadlineTimer(std::min<qint64>(StepMs, settle.remainingTime())));
+    }
+    return QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
+                          "typed there, then try again. Nothing was sent.")
+        .arg(line.value_or(QString()).trimmed().left(60));
 }
 
 } // namespace kvx

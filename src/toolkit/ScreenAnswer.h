@@ -7,10 +7,12 @@
 #include "toolkit/HostProfile.h"
 
 #include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kvx {
@@ -20,7 +22,6 @@ public:
     ScreenAnswer(QString command, const HostProfile& profile);
 
     void feed(QByteArrayView output);
-    void feed(const QString& output);
 
     // Whether the terminal has shown the command as typed.
     [[nodiscard]] bool echoed() const { return m_echoLine >= 0; }
@@ -32,6 +33,11 @@ public:
     // The answer as it stands, the line being written included, for a host whose answer
     // ends when nothing more comes; nothing before the echo and a line after it.
     [[nodiscard]] std::optional<QString> sofar() const;
+    // The answer once it is known to be whole: the prompt has followed it, or, for a host
+    // without a prompt, `quietPassed` (nothing came for the profile's quiet time).
+    [[nodiscard]] std::optional<QString> finished(bool quietPassed) const;
+    // Why the answer cannot be taken (the command ran into text typed before it), or empty.
+    [[nodiscard]] QString fault() const;
 
 private:
     void put(QChar ch);
@@ -47,5 +53,12 @@ private:
     QString m_mixedEcho;
     enum class Escape { None, Start, Csi, String, StringEsc } m_escape = Escape::None;
 };
+
+// Reads a terminal's cursor line (nothing when it cannot be read) until it is the host's
+// bare prompt, giving a host still writing a second to get there. Empty when it is, or the
+// host has no prompt; otherwise why nothing may be typed, naming the line: a line the
+// agent began to type there would run into the command.
+[[nodiscard]] QString awaitPrompt(const HostProfile& profile, QDeadlineTimer deadline,
+                                  const std::function<std::optional<QString>()>& cursorLine);
 
 } // namespace kvx

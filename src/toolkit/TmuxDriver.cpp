@@ -3,7 +3,6 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/ScreenAnswer.h"
-#include "toolkit/SocketWait.h"
 
 namespace kvx {
 namespace {
@@ -11,8 +10,6 @@ namespace {
 const QString Program = QStringLiteral("tmux");
 // While nothing comes, whether the pane is still there is asked this often.
 constexpr int ProbeMs = 500;
-// How long a pane that is not at its prompt is given to get there (a host still writing).
-constexpr int SettleMs = 1000;
 
 QString firstLine(const QByteArray& text)
 {
@@ -153,27 +150,15 @@ void TmuxDriver::readyForTyping(QDeadlineTimer deadline)
     if (state.lines.value(0) == QStringLiteral("1")
         && !command(QStringLiteral("copy-mode -q -t %1").arg(m_pane), deadline, false).ok)
         fail(QStringLiteral("is in a mode of tmux that could not be left. Nothing was sent."));
-    if (m_profile.prompt().pattern().isEmpty())
-        return;
-    // The line at the cursor must be the bare prompt: a line the agent began to type there
-    // would run into the command. A host still writing gets a moment to finish.
-    QString text;
-    const QDeadlineTimer settle(std::min<qint64>(SettleMs, deadline.remainingTime()));
-    for (;;) {
+    const QString notAtPrompt = awaitPrompt(m_profile, deadline, [&]() -> std::optional<QString> {
         const Block cursor =
             command(QStringLiteral("display-message -p -t %1 '#{cursor_y}'").arg(m_pane), deadline, false);
         const Block line = command(QStringLiteral("capture-pane -p -t %1 -S %2 -E %2").arg(m_pane, cursor.lines.value(0)),
                                    deadline, false);
-        text = line.lines.value(0);
-        if (m_profile.atPrompt(text))
-            return;
-        if (settle.hasExpired())
-            break;
-        (void)SocketWait::wait(-1, 0, QDeadlineTimer(std::min<qint64>(50, settle.remainingTime())));
-    }
-    fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
-                        "typed there, then try again. Nothing was sent.")
-             .arg(text.trimmed().left(60)));
+        return line.lines.value(0);
+    });
+    if (!notAtPrompt.isEmpty())
+        fail(notAtPrompt);
 }
 
 QString TmuxDriver::quoted(const QString& text)
@@ -228,11 +213,9 @@ QString TmuxDriver::exchange(const QString& line)
     for (;;) {
         answer.feed(QByteArrayView(m_output));
         m_output.clear();
-        if (!answer.mixedEcho().isEmpty())
-            fail(QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
-                     .arg(answer.mixedEcho().trimmed().left(80)),
-                 true);
-        if (const std::optional<QString> whole = answer.whole())
+        if (const QString fault = answer.fault(); !fault.isEmpty())
+            fail(fault, true);
+        if (const std::optional<QString> whole = answer.finished(false))
             return *whole;
         if (m_exited)
             fail(QStringLiteral("went away before the answer ended: its tmux session ended."), true);
@@ -250,10 +233,8 @@ QString TmuxDriver::exchange(const QString& line)
         }
         if (m_client->atEnd())
             fail(QStringLiteral("went away before the answer ended: tmux ended."), true);
-        if (m_profile.quietMs() > 0) {
-            if (const std::optional<QString> sofar = answer.sofar())
-                return *sofar;
-        }
+        if (const std::optional<QString> whole = answer.finished(true))
+            return *whole;
         if (!paneAlive(deadline, true))
             fail(QStringLiteral("went away before the answer ended."), true);
     }

@@ -17,8 +17,6 @@ namespace {
 // The emulator keeps only the newest 4 KiB or so of line-mode output: it is asked often
 // enough that an answer coming at a terminal's pace is read before any of it is let go.
 constexpr int MaxPollMs = 5;
-// How long a screen that is not at its prompt is given to get there (a host still writing).
-constexpr int SettleMs = 1000;
 constexpr qsizetype MaxReply = 1 << 20;
 
 struct Endpoint {
@@ -115,12 +113,14 @@ X3270Driver::Reply X3270Driver::run(const QString& action, QDeadlineTimer deadli
         // The reply ends with its verdict line, "ok" or "error".
         const qsizetype end = buffer.endsWith("\nok\n") ? 4 : buffer.endsWith("\nerror\n") ? 7 : 0;
         if (end > 0) {
+            // Data stays bytes: the host's output is decoded once, where a character cut
+            // between two replies is put together again (ScreenAnswer).
             Reply reply;
             reply.ok = end == 4;
-            QStringList lines = QString::fromUtf8(buffer.chopped(end)).split(u'\n');
-            reply.status = lines.takeLast();
-            for (const QString& line : std::as_const(lines))
-                reply.data.append(line.startsWith(QStringLiteral("data: ")) ? line.sliced(6) : line);
+            QList<QByteArray> lines = buffer.chopped(end).split('\n');
+            reply.status = QString::fromUtf8(lines.takeLast());
+            for (const QByteArray& line : std::as_const(lines))
+                reply.data.append(line.startsWith("data: ") ? line.sliced(6) : line);
             return reply;
         }
         if (buffer.size() > MaxReply)
@@ -136,7 +136,7 @@ X3270Driver::Reply X3270Driver::run(const QString& action, QDeadlineTimer deadli
 void X3270Driver::checkHostConnection()
 {
     const Reply state = run(QStringLiteral("Query(ConnectionState)"), QDeadlineTimer(m_timeouts.answerMs), false);
-    const QString connection = state.data.value(0);
+    const QString connection = QString::fromUtf8(state.data.value(0));
     if (!state.ok || connection.isEmpty() || connection == QStringLiteral("not-connected"))
         fail(QStringLiteral("is not connected to a host."));
     if (!connection.contains(QStringLiteral("nvt")))
@@ -147,29 +147,19 @@ void X3270Driver::checkHostConnection()
 
 void X3270Driver::checkAtPrompt(QDeadlineTimer deadline)
 {
-    if (m_profile.prompt().pattern().isEmpty())
-        return;
-    // A line the agent began to type at the prompt would run into the command. A host
-    // still writing gets a moment to finish.
-    QString text;
-    const QDeadlineTimer settle(std::min<qint64>(SettleMs, deadline.remainingTime()));
-    for (;;) {
+    const QString notAtPrompt = awaitPrompt(m_profile, deadline, [&]() -> std::optional<QString> {
         // The status line ends "<rows> <columns> <cursor row> <cursor column> <window>
         // <time>"; the host's name before them may hold blanks.
         const QStringList status = run(QStringLiteral("Query(Cursor)"), deadline, false).status.split(u' ');
         const Reply line = run(QStringLiteral("Ascii(%1,0,1,%2)").arg(status.value(status.size() - 4),
                                                                      status.value(status.size() - 5)),
                                deadline, false);
-        text = line.data.value(0);
-        if (line.ok && m_profile.atPrompt(text))
-            return;
-        if (settle.hasExpired())
-            break;
-        (void)SocketWait::wait(-1, 0, QDeadlineTimer(std::min<qint64>(50, settle.remainingTime())));
-    }
-    fail(QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
-                        "typed there, then try again. Nothing was sent.")
-             .arg(text.trimmed().left(60)));
+        if (!line.ok)
+            return std::nullopt;
+        return QString::fromUtf8(line.data.value(0));
+    });
+    if (!notAtPrompt.isEmpty())
+        fail(notAtPrompt);
 }
 
 QString X3270Driver::typingAction(const QString& line)
@@ -183,33 +173,33 @@ QString X3270Driver::typingAction(const QString& line)
     return QStringLiteral("String(\"%1\\n\")").arg(quoted);
 }
 
-QString X3270Driver::unescapeNvtText(const QString& data)
+QByteArray X3270Driver::unescapeNvtText(QByteArrayView data)
 {
-    QString text;
+    QByteArray bytes;
     for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] != u'\\' || i + 1 == data.size()) {
-            text += data[i];
+        if (data[i] != '\\' || i + 1 == data.size()) {
+            bytes += data[i];
             continue;
         }
-        const QChar next = data[++i];
-        if (next >= u'0' && next <= u'7') {
+        const char next = data[++i];
+        if (next >= '0' && next <= '7') {
             int value = 0, digits = 0;
-            for (; digits < 3 && i < data.size() && data[i] >= u'0' && data[i] <= u'7'; ++digits, ++i)
-                value = value * 8 + (data[i].unicode() - u'0');
+            for (; digits < 3 && i < data.size() && data[i] >= '0' && data[i] <= '7'; ++digits, ++i)
+                value = value * 8 + (data[i] - '0');
             --i;
-            text += QChar(value);
+            bytes += char(value);
             continue;
         }
-        switch (next.unicode()) {
-        case u'r': text += u'\r'; break;
-        case u'n': text += u'\n'; break;
-        case u't': text += u'\t'; break;
-        case u'b': text += u'\b'; break;
-        case u'f': text += u'\f'; break;
-        default: text += next; break;
+        switch (next) {
+        case 'r': bytes += '\r'; break;
+        case 'n': bytes += '\n'; break;
+        case 't': bytes += '\t'; break;
+        case 'b': bytes += '\b'; break;
+        case 'f': bytes += '\f'; break;
+        default: bytes += next; break;
         }
     }
-    return text;
+    return bytes;
 }
 
 QString X3270Driver::exchange(const QString& line)
@@ -223,29 +213,24 @@ QString X3270Driver::exchange(const QString& line)
     (void)run(QStringLiteral("NvtText()"), deadline, false);
     const Reply typed = run(typingAction(line), deadline, false);
     if (!typed.ok)
-        fail(QStringLiteral("refused to type the command: %1. Nothing was sent.").arg(typed.data.join(u' ')));
+        fail(QStringLiteral("refused to type the command: %1. Nothing was sent.")
+                 .arg(QString::fromUtf8(typed.data.join(' '))));
 
     ScreenAnswer answer(line, m_profile);
     QDeadlineTimer quietSince(m_profile.quietMs());
     int pollMs = 1;
     for (;;) {
         const Reply output = run(QStringLiteral("NvtText()"), deadline, true);
-        const QString text = unescapeNvtText(output.data.join(QString()));
+        const QByteArray text = unescapeNvtText(output.data.join());
         if (!text.isEmpty()) {
             answer.feed(text);
             quietSince = QDeadlineTimer(m_profile.quietMs());
             pollMs = 1;
         }
-        if (!answer.mixedEcho().isEmpty())
-            fail(QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
-                     .arg(answer.mixedEcho().trimmed().left(80)),
-                 true);
-        if (const std::optional<QString> whole = answer.whole())
+        if (const QString fault = answer.fault(); !fault.isEmpty())
+            fail(fault, true);
+        if (const std::optional<QString> whole = answer.finished(quietSince.hasExpired()))
             return *whole;
-        if (m_profile.quietMs() > 0 && quietSince.hasExpired()) {
-            if (const std::optional<QString> sofar = answer.sofar())
-                return *sofar;
-        }
         // The status line's fourth field is N once the host has gone.
         if (output.status.section(u' ', 3, 3) == QStringLiteral("N"))
             fail(QStringLiteral("lost its host before the answer ended."), true);

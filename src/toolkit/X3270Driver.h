@@ -27,13 +27,13 @@ public:
 
     // The String() action that types `line` and Enter, quoted for the action parser.
     [[nodiscard]] static QString typingAction(const QString& line);
-    // NvtText()'s data with its escapes (\r, \n, \\, \033) resolved.
-    [[nodiscard]] static QString unescapeNvtText(const QString& data);
+    // NvtText()'s data with its escapes (\r, \n, \\, \033) resolved, as the host's bytes.
+    [[nodiscard]] static QByteArray unescapeNvtText(QByteArrayView data);
 
 private:
     struct Reply {
         bool ok = false;
-        QStringList data;
+        QList<QByteArray> data;
         QString status;
     };
 

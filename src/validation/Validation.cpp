@@ -124,7 +124,7 @@ void Validation::requireLength(const Column& row, int length, quint32 number, co
 Validation::Fault Validation::whereSent(Fault fault) const
 {
     return [this, fault = std::move(fault)](const QString& text, int k) {
-        return !g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k) && fault(text, k);
+        return g.segmentSent(k) && fault(text, k);
     };
 }
 
@@ -180,12 +180,12 @@ void Validation::CheckDateForErr()
                 continue;
             if (k == 0)
                 raiseFault(err::Date, err::DateMissingText);
-            if (!g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k))
+            if (g.segmentSent(k))
                 raiseFault(err::Date, err::DatePerSegmentText);
         }
         // A date whose destination is empty, or of a leg on the ground, is not sent, so it
         // is not examined either.
-        const auto sent = [this](int k) { return !g.txtDest.textOf(k).isEmpty() && !g.isSurfaceLeg(k); };
+        const auto sent = [this](int k) { return g.segmentSent(k); };
         raiseAtFirst(
             g.txtDate,
             [sent, wrong = wrongLength(layout::DateLength)](const QString& text, int k) {

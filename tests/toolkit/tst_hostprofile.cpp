@@ -194,8 +194,7 @@ private Q_SLOTS:
     void theTerminalsEscapesAreUndone()
     {
         QCOMPARE(X3270Driver::typingAction(QStringLiteral("A\"B\\C")), QStringLiteral("String(\"A\\\"B\\\\C\\n\")"));
-        QCOMPARE(X3270Driver::unescapeNvtText(QStringLiteral("a\\011b\\\\c\\r\\n\\033[0m")),
-                 QStringLiteral("a\tb\\c\r\n\x1b[0m"));
+        QCOMPARE(X3270Driver::unescapeNvtText("a\\011b\\\\c\\r\\n\\033[0m"), QByteArray("a\tb\\c\r\n\x1b[0m"));
         QCOMPARE(TmuxDriver::quoted(QStringLiteral("a\"$b\\c'#{x}")), QStringLiteral("\"a\\\"\\$b\\\\c'#{x}\""));
         QCOMPARE(TmuxDriver::unescapeOutput("hi\\015\\012\\134x"), QByteArray("hi\r\n\\x"));
     }
