@@ -1,5 +1,7 @@
 #include "toolkit/CommandGrammar.h"
 
+#include "toolkit/FieldForms.h"
+
 #include <algorithm>
 
 namespace kvx {
@@ -7,8 +9,8 @@ namespace kvx {
 namespace {
 
 const QString Prefix = QStringLiteral("FQI");
-constexpr int CodeWidth = 3;
-constexpr int DateWidth = 5;
+constexpr int CodeWidth = forms::CodeLength;
+constexpr int DateWidth = forms::DateLength;
 
 // Every field of the line stands behind a mark that fixes how many characters follow it,
 // so a field is read by its place alone, whatever characters it holds.
@@ -50,32 +52,7 @@ constexpr DiscountChoice DiscountChoices[] = {
     {u"UP - Korvales incl public", u",UP", true},
 };
 
-bool isLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-bool isCode(QStringView s) { return s.size() == CodeWidth && std::all_of(s.begin(), s.end(), isLetter); }
-bool isIndicator(QStringView s)
-{
-    return (s.size() == 1 || s.size() == 2)
-        && std::all_of(s.begin(), s.end(), [](QChar c) { return QStringView(u"123BT").contains(c); });
-}
-bool isDate(QStringView s)
-{
-    return s.size() == DateWidth && isDigit(s[0]) && isDigit(s[1]) && isLetter(s[2]) && isLetter(s[3]) && isLetter(s[4]);
-}
-// The airline box takes any character, so any two that can stand in a line do.
-bool isAirline(QStringView s)
-{
-    return s.size() == 2 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
-}
-bool isClass(QStringView s) { return s.size() == 1 && isLetter(s[0]); }
-bool isRouting(QStringView s) { return s.size() == 2 && isLetter(s[0]) && isLetter(s[1]); }
-bool isDiscount(QStringView s)
-{
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) {
-        return isLetter(c) || isDigit(c) || c == u'*' || c == u',';
-    });
-}
+bool isCode(QStringView s) { return forms::isCityCode(s); }
 
 struct FieldRule {
     const char* name;
@@ -84,15 +61,15 @@ struct FieldRule {
 };
 
 const FieldRule DestRule{"destination", "three letters, e.g. LON", isCode};
-const FieldRule IndicatorRule{"indicator", "one or two of 1, 2, 3, B, T, e.g. 1B", isIndicator};
-const FieldRule DateRule{"date", "two digits and three letters, e.g. 01SEP", isDate};
-const FieldRule AirlineRule{"airline", "two characters without blanks, e.g. LH or U2", isAirline};
-const FieldRule ClassRule{"class", "one letter, e.g. C", isClass};
-const FieldRule RoutingRule{"global routing", "two letters, e.g. EH", isRouting};
+const FieldRule IndicatorRule{"indicator", "1, 2, 3, B or T, or 1, 2 or 3 and then B or T, e.g. 1B", forms::isIndicator};
+const FieldRule DateRule{"date", "a day of the month and the month, e.g. 01SEP", forms::isDate};
+const FieldRule AirlineRule{"airline", "two letters or digits, e.g. LH or U2", forms::isAirline};
+const FieldRule ClassRule{"class", "one letter, e.g. C", forms::isClass};
+const FieldRule RoutingRule{"global routing", "two letters, e.g. EH", forms::isRouting};
 const FieldRule OriginRule{"origin", "three letters, e.g. OSL", isCode};
 const FieldRule SalesRule{"point of sale", "three letters, e.g. OSL", isCode};
 const FieldRule TicketRule{"point of ticketing", "three letters, e.g. CPH", isCode};
-const FieldRule DiscountRule{"discount", "codes of letters and digits separated by *, e.g. CH*ZZ, or ,U", isDiscount};
+const FieldRule DiscountRule{"discount", "codes of two or more letters and digits separated by *, e.g. CH*ZZ, or ,U", forms::isDiscountCode};
 
 // A field behind its mark; an empty field is left out, mark and all. The pieces go
 // straight into the line, without a temporary string for each.

@@ -10,10 +10,8 @@
 
 namespace kvx {
 
-struct ParsedSegment {
-    QString dest, ind, date, air, cls, gr;
-    bool operator==(const ParsedSegment&) const = default;
-};
+// A leg of a command holds what a segment of the window's request holds.
+using ParsedSegment = PricingSegment;
 
 struct ParsedCommand {
     QString origin;

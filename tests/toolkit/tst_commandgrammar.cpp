@@ -78,8 +78,8 @@ public:
         for (int k = 0; k < legs; ++k) {
             PricingSegment& s = r.segments[k];
             s.dest = code();
-            s.ind = maybe([&] { return QString(pick(u"123BT")) + (chance() ? QString(pick(u"123BT")) : QString()); });
-            s.date = maybe([&] { return QString(pick(Digits)) + pick(Digits) + letters(3); });
+            s.ind = maybe([&] { return chance() ? QString(pick(u"123BT")) : QString(pick(u"123")) + pick(u"BT"); });
+            s.date = maybe([&] { return QStringLiteral("%1%2").arg(bounded(1, 29), 2, 10, QChar(u'0')).arg(month()); });
             s.air = maybe([&] { return QString(pick(AirlineCharacters)) + pick(AirlineCharacters); });
             s.cls = maybe([&] { return letters(1); });
             s.gr = maybe([&] { return letters(2); });
@@ -105,8 +105,12 @@ public:
 
 private:
     static constexpr QStringView Letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static constexpr QStringView Digits = u"0123456789";
-    static constexpr QStringView AirlineCharacters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-=.:+/*,#\u00C6\u00D8";
+    static constexpr QStringView AirlineCharacters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString month()
+    {
+        static const QStringList Months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+        return Months[bounded(0, Months.size())];
+    }
 
     int bounded(int low, qsizetype high) { return m_random.bounded(low, int(high)); }
     QChar pick(QStringView from) { return from[bounded(0, from.size())]; }
@@ -299,8 +303,10 @@ private Q_SLOTS:
         QTest::newRow("point of ticketing") << with([](auto& r) { r.ticket = "/DC"; }) << "bad point of ticketing '/DC' (";
         QTest::newRow("airline with a blank") << with([](auto& r) { r.segments[1].air = "S "; })
                                               << "bad airline 'S ' in segment 2";
-        QTest::newRow("airline of marks beside a class") << with([](auto& r) { r.segments[0].air = "/D"; }) << "";
-        QTest::newRow("lone airline of marks") << with([](auto& r) { r.segments[1].air = "-="; }) << "";
+        QTest::newRow("airline of marks beside a class") << with([](auto& r) { r.segments[0].air = "/D"; })
+                                                         << "bad airline '/D' in segment 1";
+        QTest::newRow("lone airline of marks") << with([](auto& r) { r.segments[1].air = "-="; })
+                                               << "bad airline '-=' in segment 2";
         QTest::newRow("airline of letter and digit") << with([](auto& r) { r.segments[1].air = "U2"; }) << "";
     }
     void fieldsAreReadByTheirPlace()
