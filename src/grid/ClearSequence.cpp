@@ -2,7 +2,7 @@
 
 #include "grid/FormSurface.h"
 #include "grid/GridBoxes.h"
-#include "grid/OkRules.h"
+#include "toolkit/OkRules.h"
 #include "options/OptionBoxes.h"
 #include "toolkit/ui/EventGuard.h"
 
@@ -28,16 +28,14 @@ void ClearSequence::CmdClear_Click()
 {
     // Each emptied box runs its change reaction with the states of the moment (and an
     // already empty one runs nothing), so the order of the rows matters.
-    // A column not built yet is in a fresh start's state already.
-    const auto eachBuilt = [this](Row row, int from, const auto& act) {
+    const auto each = [this](Row row, int from, const auto& act) {
         for (int k = from; k < ColumnCount; ++k)
-            if (TextBox* box = g.row(row).ifBuilt(static_cast<std::size_t>(k)))
-                act(box);
+            act(g.box(row, k));
     };
     g.txtOrigin->setText({});
     for (Row row : {Row::Dest, Row::Ind, Row::Date, Row::Air, Row::Class})
-        eachBuilt(row, 0, [](TextBox* box) { box->setText({}); });
-    eachBuilt(Row::GlobalRouting, 0, [](TextBox* box) {
+        each(row, 0, [](TextBox* box) { box->setText({}); });
+    each(Row::GlobalRouting, 0, [](TextBox* box) {
         box->setText({});
         box->hide();
     });
@@ -53,7 +51,7 @@ void ClearSequence::CmdClear_Click()
     // What the reactions leave behind.
     f.setWindowWidth(layout::widthFor(layout::LastColumnShownAtStart));
     for (Row row : layout::AllRows) {
-        eachBuilt(row, layout::FirstHiddenColumn, [](TextBox* box) {
+        each(row, layout::FirstHiddenColumn, [](TextBox* box) {
             box->setEnabled(false);
             box->hide();
         });
@@ -61,7 +59,7 @@ void ClearSequence::CmdClear_Click()
     for (int k = 1; k < layout::FirstHiddenColumn; ++k)
         g.txtDest[k]->setEnabled(false);
     for (Row row : {Row::Date, Row::Air, Row::Class})
-        eachBuilt(row, 1, [](TextBox* box) { box->setState(BoxState::Open); });
+        each(row, 1, [](TextBox* box) { box->setState(BoxState::Open); });
     f.okRules().cleared();
     f.pricingInput().ClearRequest();
 }

@@ -3,7 +3,7 @@
 #include "grid/CharacterFilter.h"
 #include "grid/FormSurface.h"
 #include "grid/GridBoxes.h"
-#include "grid/OkRules.h"
+#include "toolkit/OkRules.h"
 
 namespace kvx {
 
@@ -17,7 +17,7 @@ void DateIndicatorRows::attachColumn(int i)
     const auto clear = [this] { f.setHint({}); };
     for (Row row : {Row::Date, Row::Ind}) {
         const layout::RowSpec& spec = layout::spec(row);
-        TextBox* box = g.row(row).ifBuilt(static_cast<std::size_t>(i));
+        TextBox* box = g.box(row, i);
         box->setCharacterHook(filteringHook(box, spec.filter));
         if (row == Row::Date)
             box->setChangeReaction([this, i] { txtDate_Change(i); });
@@ -30,7 +30,7 @@ void DateIndicatorRows::attachColumn(int i)
 void DateIndicatorRows::txtDate_Change(int i)
 {
     TextBox* date = g.txtDate[i];
-    if (i < LastColumn && date->isFull() && g.txtDate.isEnabled(i + 1))
+    if (i < LastColumn && date->isFull() && g.txtDate[i + 1]->isEnabled())
         g.txtDate[i + 1]->focusWithSelection();
     date->setBold();
     f.pricingInput().SetDate(static_cast<qint16>(i), date->text());
@@ -41,30 +41,33 @@ void DateIndicatorRows::txtDate_Change(int i)
 // surface, which needs no date, so that a request complete without it can be sent.
 void DateIndicatorRows::passDateRow()
 {
-    colourDateRow();
+    colourDateRow(g, f.pricingInput());
     f.okRules().dateRowPassed();
 }
 
-void DateIndicatorRows::colourDateRow()
+void colourDateRow(GridBoxes& grid, const PricingInput& request)
 {
     for (int k = 0; k < ColumnCount; ++k) {
-        if (g.isSurfaceLeg(k))
+        TextBox* date = grid.txtDate[k];
+        if (request.isSurfaceLeg(k))
             continue;
-        if (g.dateComplete(k))
-            g.txtDate[k]->setState(BoxState::Open);
-        else if (!g.txtDest.textOf(k).isEmpty())
-            g.txtDate[k]->setState(BoxState::Required);
+        if (request.dateComplete(k))
+            date->setState(BoxState::Open);
+        else if (request.needsDate(k))
+            date->setState(BoxState::Required);
+        else if (k > 0)
+            date->setState(BoxState::Open);
     }
 }
 
 void DateIndicatorRows::txtInd_Change(int i)
 {
     TextBox* ind = g.txtInd[i];
-    if (i < LastColumn && ind->isFull() && g.txtInd.isEnabled(i + 1))
+    if (i < LastColumn && ind->isFull() && g.txtInd[i + 1]->isEnabled())
         g.txtInd[i + 1]->focusWithSelection();
     ind->setBold();
-    if (ind->isEnabled())
-        f.pricingInput().SetIndicator(static_cast<qint16>(i), ind->text().left(layout::IndicatorLength));
+    // Held whether the box is open or not: the request says what is sent.
+    f.pricingInput().SetIndicator(static_cast<qint16>(i), ind->text());
     if (i < LastColumn)
         applyNextSegment(i);
 }
@@ -72,10 +75,11 @@ void DateIndicatorRows::txtInd_Change(int i)
 void DateIndicatorRows::applyNextSegment(int i)
 {
     static constexpr Row segmentRows[] = {Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
-    if (!g.txtDest.textOf(i).isEmpty() && g.txtDest.textOf(i + 1).isEmpty()) {
+    const PricingInput& request = f.pricingInput();
+    if (request.hasDestination(i) && !request.hasDestination(i + 1)) {
         for (Row row : segmentRows)
-            g.disable(row, i + 1);
-    } else if (g.isSurfaceLeg(i + 1)) {
+            g.box(row, i + 1)->setEnabled(false);
+    } else if (request.isSurfaceLeg(i + 1)) {
         for (Row row : segmentRows) {
             g.box(row, i + 1)->setEnabled(false);
             g.box(row, i + 1)->setState(BoxState::NotApplicable);

@@ -6,17 +6,23 @@ namespace kvx {
 
 class FormSurface;
 struct GridBoxes;
+class PricingInput;
+
+// Colours the date row from the request: a surface leg's date stays grey, a complete date
+// is white, a date its segment needs is yellow; any other date of columns 1 to 10 is
+// white, while the first keeps its colour (it stays marked as the one date every request
+// needs).
+void colourDateRow(GridBoxes& grid, const PricingInput& request);
 
 class DateIndicatorRows {
 public:
     DateIndicatorRows(GridBoxes& grid, FormSurface& form);
-    void attachColumn(int i);     // the boxes of column i, once it is built
+    void attachColumn(int i);     // the boxes of column i
 
     void txtDate_Change(int i);
     void txtInd_Change(int i);
 
 private:
-    void colourDateRow();
     void passDateRow();
     void applyNextSegment(int i);
 

@@ -1,9 +1,11 @@
 #include "grid/DestinationChain.h"
 
 #include "grid/CharacterFilter.h"
+#include "grid/DateIndicatorRows.h"
 #include "grid/FormSurface.h"
 #include "grid/GridBoxes.h"
-#include "grid/OkRules.h"
+#include "toolkit/OkRules.h"
+#include "toolkit/PricingInput.h"
 
 #include <QCheckBox>
 
@@ -23,7 +25,7 @@ void DestinationChain::attach()
 
 void DestinationChain::attachColumn(int k)
 {
-    TextBox* box = g.txtDest.ifBuilt(static_cast<std::size_t>(k));
+    TextBox* box = g.txtDest[k];
     box->setCharacterHook(filteringHook(box, layout::spec(Row::Dest).filter));
     box->setChangeReaction([this, k] { txtDest_Change(k); });
     box->setFocusReactions([this, k] { txtDest_GotFocus(k); }, [this, box] { lostFocus(box); });
@@ -35,12 +37,13 @@ void DestinationChain::lostFocus(TextBox* box)
     f.setCurrentField(box);
 }
 
+// Every reaction hands the text to the pricing input first, then reads its facts.
 void DestinationChain::txtOrigin_Change()
 {
-    const bool done = GridBoxes::complete(g.txtOrigin);
+    f.pricingInput().SetOrigin(g.txtOrigin->text());
+    const bool done = f.pricingInput().originComplete();
     if (done)
         g.txtDest[0]->focusWithSelection();
-    f.pricingInput().SetOrigin(g.txtOrigin->text());
     g.txtOrigin->setState(done ? BoxState::Open : BoxState::Required);
 }
 
@@ -49,23 +52,24 @@ void DestinationChain::txtDest_Change(int k)
     TextBox* dest = g.txtDest[k];
     dest->setBold();
     f.pricingInput().SetDestination(static_cast<qint16>(k), dest->text());
+    const PricingInput& request = f.pricingInput();
 
-    if (g.destComplete(LastColumn)) {
+    if (request.destComplete(LastColumn)) {
         bool anyIncomplete = false;
         for (int j = 0; j < LastColumn - 1 && !anyIncomplete; ++j)
-            anyIncomplete = !g.destComplete(j);
+            anyIncomplete = !request.destComplete(j);
         f.setEncodeEnabled(anyIncomplete);
     }
 
     if (k < LastColumn) {
-        if (g.destComplete(k))
+        if (request.destComplete(k))
             openSegment(k);
         else
             closeSegment(k);
     }
     applyLastColumn();
     colourDestinationZero();
-    colourDateRow();
+    colourDateRow(g, request);
     applyWindowWidth();
     f.okRules().destinationChanged();
 }
@@ -79,7 +83,7 @@ void DestinationChain::openSegment(int k)
         if (routing)
             g.txtGlobalRouting[k + 1]->show();
         g.txtDest[k + 1]->setEnabled(true);
-        enableIndicator(k);
+        g.txtInd[k]->setEnabled(true);
         openSegmentBoxes(k);
         g.txtDest[k + 1]->focusWithSelection();
         return;
@@ -90,7 +94,7 @@ void DestinationChain::openSegment(int k)
     g.txtDest[k + 1]->setEnabled(true);
     g.txtDest[k + 1]->focusWithSelection();
     g.txtInd[k]->show();
-    enableIndicator(k);
+    g.txtInd[k]->setEnabled(true);
     for (auto row : {Row::Date, Row::Air, Row::Class})
         g.box(row, k + 1)->show();
     if (routing)
@@ -102,7 +106,7 @@ void DestinationChain::openSegment(int k)
 // order the indicator and the destination were typed in.
 void DestinationChain::openSegmentBoxes(int k)
 {
-    const bool surface = g.isSurfaceLeg(k);
+    const bool surface = f.pricingInput().isSurfaceLeg(k);
     for (auto row : {Row::Date, Row::Air, Row::Class, Row::GlobalRouting}) {
         g.box(row, k)->setEnabled(!surface);
         if (surface)
@@ -110,68 +114,43 @@ void DestinationChain::openSegmentBoxes(int k)
     }
 }
 
-// An indicator typed while its box was closed reaches the pricing input when it opens, so
-// the request always holds what the window shows.
-void DestinationChain::enableIndicator(int k)
-{
-    TextBox* ind = g.txtInd[k];
-    if (ind->isEnabled())
-        return;
-    ind->setEnabled(true);
-    if (!ind->text().isEmpty())
-        f.pricingInput().SetIndicator(static_cast<qint16>(k), ind->text().left(layout::IndicatorLength));
-}
 
 void DestinationChain::closeSegment(int k)
 {
     // The next destination closes at every column, so the chain reads the same from
     // column 0 to the last.
-    g.disable(Row::Dest, k + 1);
+    g.box(Row::Dest, k + 1)->setEnabled(false);
     for (auto row : {Row::Ind, Row::Air, Row::Class, Row::Date, Row::GlobalRouting})
-        g.disable(row, k);
+        g.box(row, k)->setEnabled(false);
 }
 
 void DestinationChain::applyLastColumn()
 {
-    if (!g.destComplete(LastColumn)) {
+    if (!f.pricingInput().destComplete(LastColumn)) {
         for (auto row : {Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting})
-            g.disable(row, LastColumn);
+            g.box(row, LastColumn)->setEnabled(false);
         return;
     }
     g.txtInd[LastColumn]->show();
-    enableIndicator(LastColumn);
+    g.txtInd[LastColumn]->setEnabled(true);
     openSegmentBoxes(LastColumn);
 }
 
 void DestinationChain::colourDestinationZero()
 {
-    g.txtDest[0]->setState(g.destComplete(0) ? BoxState::Open : BoxState::Required);
-}
-
-void DestinationChain::colourDateRow()
-{
-    for (int j = 0; j < ColumnCount; ++j) {
-        if (g.isSurfaceLeg(j))
-            continue;   // no date of its own: it stays grey
-        if (g.destComplete(j) && !g.dateComplete(j))
-            g.txtDate[j]->setState(BoxState::Required);
-        else if (TextBox* date = g.txtDate.ifBuilt(static_cast<std::size_t>(j)); date && (j > 0 || g.dateComplete(j)))
-            // An incomplete first date keeps its state: it stays marked as the one date
-            // every request needs. A date not built yet is open already.
-            date->setState(BoxState::Open);
-    }
+    g.txtDest[0]->setState(f.pricingInput().destComplete(0) ? BoxState::Open : BoxState::Required);
 }
 
 void DestinationChain::applyWindowWidth()
 {
     for (int i = LastColumn; i >= layout::FirstHiddenColumn; --i) {
-        if (!g.txtDest.isHidden(i)) {
+        if (!g.txtDest[i]->isHidden()) {
             f.setWindowWidth(layout::widthFor(i));
             return;
         }
     }
     for (int i = LastColumn - 1; i >= layout::LastColumnShownAtStart; --i) {
-        if (g.destComplete(i)) {
+        if (f.pricingInput().destComplete(i)) {
             f.setWindowWidth(layout::widthFor(i + 1));
             return;
         }
@@ -187,7 +166,8 @@ void DestinationChain::txtOrigin_GotFocus()
 void DestinationChain::txtDest_GotFocus(int)
 {
     f.setHint(QString::fromLatin1(layout::DestinationHint));
-    f.setEncodeEnabled(!(g.destComplete(LastColumn - 1) && g.destComplete(LastColumn)));
+    const PricingInput& request = f.pricingInput();
+    f.setEncodeEnabled(!(request.destComplete(LastColumn - 1) && request.destComplete(LastColumn)));
 }
 
 } // namespace kvx

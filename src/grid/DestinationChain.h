@@ -24,9 +24,7 @@ private:
     void closeSegment(int k);     // destination k is not complete
     void applyLastColumn();
     void openSegmentBoxes(int k);
-    void enableIndicator(int k);
     void colourDestinationZero();
-    void colourDateRow();
     void applyWindowWidth();
     void lostFocus(TextBox* box);
 

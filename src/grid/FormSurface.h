@@ -1,7 +1,7 @@
 #pragma once
 // What a unit of the main window may ask of the window, beside the boxes it is given: the
 // status-bar hint, the code box the encode dialog writes into, the Encode button, the
-// window's width, the pricing input of the moment, and the rules that decide OK.
+// window's width, the request the boxes show, and the rules that decide OK.
 #include "grid/GridLayout.h"
 
 class QString;
@@ -21,7 +21,7 @@ public:
     virtual void setCurrentField(TextBox* box) = 0;
     virtual void setEncodeEnabled(bool enabled) = 0;
     virtual void setWindowWidth(const layout::WidthStep& step) = 0;
-    // After OK with Keep Image the window starts a fresh one: never keep the reference.
+    // The request: one for the window's life, so a reference may be kept.
     [[nodiscard]] virtual PricingInput& pricingInput() = 0;
     [[nodiscard]] virtual OkRules& okRules() = 0;
 };

@@ -4,6 +4,7 @@
 // goes in the pricing input, its designed place), one entry per single box, and the
 // layout of the other controls in twips. Twips are converted to logical pixels once,
 // through px().
+#include "toolkit/FieldForms.h"
 #include "toolkit/PricingInput.h"
 
 #include <QRect>
@@ -26,9 +27,9 @@ inline constexpr int LastColumnShownAtStart = 4;
 inline constexpr int FirstHiddenColumn = LastColumnShownAtStart + 1;
 
 // Lengths at which a box is complete.
-inline constexpr int CodeLength = 3;    // origin, destination, point of sale and of ticketing
-inline constexpr int DateLength = 5;    // 01SEP
-inline constexpr int IndicatorLength = 2;
+inline constexpr int CodeLength = forms::CodeLength;   // origin, destination, point of sale and of ticketing
+inline constexpr int DateLength = forms::DateLength;   // 01SEP
+inline constexpr int IndicatorLength = forms::IndicatorLength;
 
 // What typing admits into a box, after upper-casing; Backspace always passes.
 enum class CharFilter { Any, Letters, Indicator };
@@ -48,6 +49,7 @@ struct RowSpec {
     CharFilter filter;
     ColumnSetter pass;            // where the row's text goes in the pricing input
     QString PricingSegment::*field;   // and where the pricing input keeps it
+    Field modelField;             // the field it is to the pricing input's facts
     int width, height;            // twips
     std::array<int, ColumnCount> left;
     std::array<int, ColumnCount> top;
@@ -65,27 +67,27 @@ inline constexpr const char* DestinationHint =
 
 inline const std::array<RowSpec, 6> Rows{{
     {"txtDest", "Dest", "Destination %1", DestinationHint, CodeLength, CharFilter::Letters,
-     &PricingInput::SetDestination, &PricingSegment::dest, 615, 285,
+     &PricingInput::SetDestination, &PricingSegment::dest, Field::Destination, 615, 285,
      {1980, 2760, 3555, 4365, 5175, 5985, 6795, 7560, 8325, 9120, 9945}, same(90)},
     {"txtInd", "Ind", "Indicator of destination %1",
      "1 = Stop, 2 = Surface, 3 = Stop + Surface. B = FareBreakPoint, T = Turnaround.", IndicatorLength,
-     CharFilter::Indicator, &PricingInput::SetIndicator, &PricingSegment::ind, 420, 285,
+     CharFilter::Indicator, &PricingInput::SetIndicator, &PricingSegment::ind, Field::Indicator, 420, 285,
      {2475, 3277, 4074, 4873, 5672, 6471, 7270, 8069, 8868, 9667, 10350},
      {465, 465, 480, 465, 450, 465, 465, 465, 450, 450, 450}},
     {"txtDate", "Date", "Date of segment %1", "Enter date; Ex 01SEP.", DateLength, CharFilter::Any,
-     &PricingInput::SetDate, &PricingSegment::date, 735, 285,
+     &PricingInput::SetDate, &PricingSegment::date, Field::Date, 735, 285,
      {1520, 2319, 3118, 3917, 4716, 5515, 6314, 7113, 7912, 8711, 9510}, same(825)},
     {"txtAir", "Air", "Airline of segment %1",
      "Enter airline code. Ex LH. (Empty airline box means same airline as in preceding box!) ", 2, CharFilter::Any,
-     &PricingInput::SetAirline, &PricingSegment::air, 420, 285,
+     &PricingInput::SetAirline, &PricingSegment::air, Field::Airline, 420, 285,
      {1680, 2475, 3277, 4074, 4873, 5672, 6471, 7270, 8069, 8868, 9667},
      {1215, 1215, 1215, 1215, 1215, 1215, 1215, 1215, 1215, 1200, 1200}},
     {"txtClass", "Class", "Class of segment %1",
      "Enter class. Ex C. (Empty class box means same class as in preceding box!)", 1, CharFilter::Letters,
-     &PricingInput::SetClass, &PricingSegment::cls, 420, 285,
+     &PricingInput::SetClass, &PricingSegment::cls, Field::Class, 420, 285,
      {1680, 2475, 3277, 4080, 4873, 5672, 6471, 7270, 8069, 8868, 9667}, same(1620)},
     {"txtGlobalRouting", "GlobalRouting", "Global routing of segment %1", "Enter Global Routing code. Ex PO .", 2,
-     CharFilter::Letters, &PricingInput::SetGlobalRouting, &PricingSegment::gr, 420, 285,
+     CharFilter::Letters, &PricingInput::SetGlobalRouting, &PricingSegment::gr, Field::GlobalRouting, 420, 285,
      {1680, 2475, 3277, 4074, 4873, 5672, 6480, 7270, 8040, 8868, 9667}, same(2040)},
 }};
 

@@ -2,9 +2,10 @@
 
 #include "grid/FormSurface.h"
 #include "grid/GridBoxes.h"
-#include "grid/OkRules.h"
 #include "options/OptionBoxes.h"
 #include "toolkit/AppDescriptor.h"
+#include "toolkit/OkRules.h"
+#include "toolkit/PricingInput.h"
 #include "toolkit/ui/HelpProvider.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ void GridNavigation::arrowKey(Location from, int key)
         segmentRowStep(rowOf(from.place), from.k, key == Qt::Key_Right ? +1 : -1);
         return;
     }
+    const PricingInput& request = f.pricingInput();
     for (const Move& move : Moves) {
         if (move.from != from.place || move.key != key)
             continue;
@@ -162,9 +164,9 @@ void GridNavigation::arrowKey(Location from, int key)
         const auto needs = [&move](Need need) { return (move.needs & need) != 0; };
         if ((needs(TargetEnabled) && !target->isEnabled()) || (needs(TargetFilled) && target->text().isEmpty())
             || (needs(TargetShown) && target->isHidden())
-            || (needs(DestFilled) && g.txtDest.textOf(to.k).isEmpty())
-            || (needs(DestComplete) && !g.destComplete(to.k))
-            || (needs(OwnDestEmpty) && !g.txtDest.textOf(from.k).isEmpty())
+            || (needs(DestFilled) && !request.hasDestination(to.k))
+            || (needs(DestComplete) && !request.destComplete(to.k))
+            || (needs(OwnDestEmpty) && request.hasDestination(from.k))
             || (needs(FirstColumn) && from.k != 0) || (needs(LastColumn) && from.k != layout::LastColumn))
             continue;
         target->focusWithSelection(move.select);
@@ -186,7 +188,7 @@ void GridNavigation::segmentRowStep(Row row, int k, int direction)
             continue;
         if (direction > 0) {
             for (int i = k + 1; i <= j; ++i)
-                if (!g.destComplete(i))
+                if (!f.pricingInput().destComplete(i))
                     return;
         }
         // Along its own row a box selects as many characters as it takes.
@@ -200,14 +202,14 @@ void GridNavigation::txtDest_KeyUp()
     f.okRules().destinationKeyReleased();
     int done = 0;
     for (int k = 0; k < ColumnCount; ++k)
-        done += g.destComplete(k) ? 1 : 0;
+        done += f.pricingInput().destComplete(k) ? 1 : 0;
     if (done > 0 && done < ColumnCount)
         f.setEncodeEnabled(true);
 }
 
 void GridNavigation::txtSales_KeyUp()
 {
-    if (!GridBoxes::complete(o.txtSales))
+    if (!f.pricingInput().complete(Field::Sales))
         return;
     o.txtTicket->setEnabled(true);
     o.txtTicket->setState(BoxState::Open);
@@ -216,7 +218,7 @@ void GridNavigation::txtSales_KeyUp()
 
 void GridNavigation::txtTicket_KeyUp()
 {
-    if (!GridBoxes::complete(o.txtTicket))
+    if (!f.pricingInput().complete(Field::Ticket))
         return;
     o.cboDisc->setFocus();
     o.cboDiscEdit->setCursorPosition(0);
@@ -228,7 +230,7 @@ std::optional<Location> GridNavigation::locate(const QObject* widget) const
         return Location{Place::Origin, 0};
     for (Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            if (g.row(row).ifBuilt(static_cast<std::size_t>(k)) == widget)
+            if (g.box(row, k) == widget)
                 return Location{placeOf(row), k};
     return std::nullopt;
 }

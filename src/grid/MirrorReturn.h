@@ -9,14 +9,11 @@ class PricingInput;
 
 class MirrorReturn {
 public:
-    MirrorReturn(GridBoxes& grid, OptionBoxes& options);
+    MirrorReturn(GridBoxes& grid, OptionBoxes& options, const PricingInput& request);
 
     // With Mirror Return ticked, more than five destinations are refused with a message
     // and the focus after the last one. Returns whether OK goes on.
     [[nodiscard]] bool CheckMirrorLimit();
-    // The index of the last filled destination, 0 when there is none.
-    [[nodiscard]] int lastDestination() const;
-
     // Transfers every field of the window to `input`; raises the re-transfer error at the
     // first call that fails.
     void ReassignValues(PricingInput& input);
@@ -26,6 +23,7 @@ public:
 private:
     GridBoxes& g;
     OptionBoxes& o;
+    const PricingInput& r;
 };
 
 } // namespace kvx

@@ -19,7 +19,7 @@ void RoutingRow::chkGlobalRouting_Click()
 {
     const bool ticked = g.chkGlobalRouting->isChecked();
     for (int k = 0; k < ColumnCount; ++k) {
-        if (g.txtDest.isHidden(k))
+        if (g.txtDest[k]->isHidden())
             continue;
         TextBox* box = g.txtGlobalRouting[k];
         if (ticked) {
@@ -34,14 +34,13 @@ void RoutingRow::chkGlobalRouting_Click()
 void RoutingRow::applyActivationRule()
 {
     for (std::size_t k = 0; k < ColumnCount; ++k) {
-        if (!g.txtGlobalRouting.textOf(k).isEmpty()) {
+        if (!g.txtGlobalRouting[k]->text().isEmpty()) {
             g.chkGlobalRouting->setChecked(true);
             return;
         }
     }
     for (std::size_t k = 0; k < ColumnCount; ++k)
-        if (TextBox* box = g.txtGlobalRouting.ifBuilt(k))
-            box->hide();
+        g.txtGlobalRouting[k]->hide();
 }
 
 } // namespace kvx

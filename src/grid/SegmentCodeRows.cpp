@@ -14,7 +14,7 @@ void SegmentCodeRows::attachColumn(int i)
 {
     for (Row row : CodeRows) {
         const layout::RowSpec& spec = layout::spec(row);
-        TextBox* box = g.row(row).ifBuilt(static_cast<std::size_t>(i));
+        TextBox* box = g.box(row, i);
         box->setCharacterHook(filteringHook(box, spec.filter));
         box->setChangeReaction([this, row, i] { change(row, i); });
         box->setFocusReactions([this, &spec] { f.setHint(QString::fromLatin1(spec.hint)); }, [this] { f.setHint({}); });

@@ -2,8 +2,9 @@
 
 #include "grid/CharacterFilter.h"
 #include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
+#include "grid/GridLayout.h"
 #include "options/OptionBoxes.h"
+#include "toolkit/PricingInput.h"
 #include "toolkit/ui/EventGuard.h"
 
 #include <QComboBox>
@@ -43,27 +44,27 @@ void PricingOptions::attach()
 void PricingOptions::txtSales_Change()
 {
     const QString text = o.txtSales->text();
+    f.pricingInput().SetPointOfSale(text);
     if (text.isEmpty()) {
         o.txtTicket->setEnabled(false);
         o.txtTicket->setState(BoxState::NotApplicable);
         o.txtTicket->setText({});
-    } else if (GridBoxes::complete(o.txtSales)) {
+    } else if (f.pricingInput().complete(Field::Sales)) {
         o.txtTicket->setEnabled(true);
         o.txtTicket->setState(BoxState::Open);
         o.txtTicket->focusWithSelection();
     }
     o.txtSales->setBold();
-    f.pricingInput().SetPointOfSale(text);
 }
 
 void PricingOptions::txtTicket_Change()
 {
-    if (GridBoxes::complete(o.txtTicket)) {
+    f.pricingInput().SetPointOfTicketing(o.txtTicket->text());
+    if (f.pricingInput().complete(Field::Ticket)) {
         o.cboDisc->setFocus();
         o.cboDiscEdit->setCursorPosition(0);
     }
     o.txtTicket->setBold();
-    f.pricingInput().SetPointOfTicketing(o.txtTicket->text());
 }
 
 void PricingOptions::cboDisc_Change() { f.pricingInput().SetDiscount(o.cboDisc->currentText()); }

@@ -17,8 +17,6 @@ void describe(QWidget* control, const QString& name, const QString& hint)
     control->setToolTip(hint);
 }
 
-} // namespace
-
 void describeColumn(frmKVX& f, int k)
 {
     for (layout::Row row : layout::AllRows) {
@@ -27,9 +25,11 @@ void describeColumn(frmKVX& f, int k)
     }
 }
 
+} // namespace
+
 void describeControls(frmKVX& f)
 {
-    for (int k = 0; k <= layout::LastColumnShownAtStart; ++k)
+    for (int k = 0; k < ColumnCount; ++k)
         describeColumn(f, k);
     forEachSingleBox(f, f, [&f](layout::Single box, const layout::SingleBoxSpec& spec, TextBox* edit) {
         // The discount is named on its combo box, which the edit area then speaks for.

@@ -9,7 +9,5 @@ class frmKVX;
 // from 1 ("Destination 3", "Date of segment 2"); its status-bar hint becomes its
 // accessible description and its tooltip. Check boxes and buttons are named by caption.
 void describeControls(frmKVX& form);
-// The same for the boxes of grid column k, built after the others.
-void describeColumn(frmKVX& form, int k);
 
 } // namespace kvx

@@ -39,16 +39,9 @@ QString textOf(const QVariant& value)
 
 FieldSettings::FieldSettings(frmKVX& form) : f(form) {}
 
-QString FieldSettings::Field::text() const { return single ? single->text() : row->textOf(k); }
+QString FieldSettings::Field::text() const { return box->text(); }
 
-// An empty text leaves a box that is not built alone: it is empty already.
-void FieldSettings::Field::setText(const QString& text) const
-{
-    if (single)
-        single->setText(text);
-    else if (!text.isEmpty() || row->ifBuilt(k))
-        (*row)[k]->setText(text);
-}
+void FieldSettings::Field::setText(const QString& text) const { box->setText(text); }
 
 std::vector<FieldSettings::Field> FieldSettings::fields() const
 {
@@ -60,8 +53,7 @@ std::vector<FieldSettings::Field> FieldSettings::fields() const
     std::vector<Field> list{single(Single::Origin)};
     for (layout::Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            list.push_back(Field{settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), nullptr,
-                                 &f.row(row), static_cast<std::size_t>(k)});
+            list.push_back(Field{settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), f.box(row, k)});
     for (Single box : {Single::Sales, Single::Ticket, Single::Discount})
         list.push_back(single(box));
     return list;

@@ -35,9 +35,7 @@ private:
     // then empty, so reading it need not build it).
     struct Field {
         QString key;
-        TextBox* single = nullptr;
-        const Column* row = nullptr;
-        std::size_t k = 0;
+        TextBox* box = nullptr;
 
         [[nodiscard]] QString text() const;
         void setText(const QString& text) const;

@@ -6,7 +6,7 @@
 #include "grid/DestinationChain.h"
 #include "grid/GridNavigation.h"
 #include "grid/MirrorReturn.h"
-#include "grid/OkRules.h"
+#include "toolkit/OkRules.h"
 #include "grid/RoutingRow.h"
 #include "grid/SegmentCodeRows.h"
 #include "options/PricingOptions.h"
@@ -102,10 +102,13 @@ frmKVX::frmKVX(QWidget* parent)
     setupCheckBoxHints();
     setupTabOrder();
     setupKeyPreview();
-    m_ok = std::make_unique<OkRules>(*this, CmdOK);
+    m_ok = std::make_unique<OkRules>(*m_input, [this](const OkState& ok) {
+        CmdOK->setEnabled(ok.enabled);
+        CmdOK->setDefault(ok.isDefault);
+    });
     m_chain->attach();
     m_routing->attach();
-    for (int k = 0; k <= LastColumnShownAtStart; ++k)
+    for (int k = 0; k < ColumnCount; ++k)
         attachColumn(k);
     m_options->attach();
     m_clear->attach(CmdClear);
@@ -144,7 +147,7 @@ void frmKVX::setupGrid()
     txtOrigin->setFont(dialogFont(true));
     txtOrigin->setState(BoxState::Required);
 
-    for (int k = 0; k <= LastColumnShownAtStart; ++k)
+    for (int k = 0; k < ColumnCount; ++k)
         createColumn(k);
     txtDest[0]->setEnabled(true);
     txtDest[0]->setState(BoxState::Required);
@@ -161,27 +164,6 @@ void frmKVX::createColumn(int k)
         box->setEnabled(false);
         box->setVisible(k <= LastColumnShownAtStart);
         row(r).place(static_cast<std::size_t>(k), box);
-    }
-}
-
-// Columns past those shown at start are built when first asked for, as the window built
-// the others: below the controls made after the grid, in the tab order after their row's
-// box to the left, seen by the key preview, described, and attached to their units.
-void frmKVX::buildColumnsThrough(int k)
-{
-    for (int j = FirstHiddenColumn; j <= k; ++j) {
-        if (txtDest.ifBuilt(static_cast<std::size_t>(j)))
-            continue;
-        createColumn(j);
-        for (Row r : AllRows) {
-            TextBox* box = row(r).ifBuilt(static_cast<std::size_t>(j));
-            if (chkGlobalRouting)
-                box->stackUnder(chkGlobalRouting);
-            QWidget::setTabOrder(row(r).ifBuilt(static_cast<std::size_t>(j - 1)), box);
-            box->installEventFilter(this);
-        }
-        attachColumn(j);
-        describeColumn(*this, j);
     }
 }
 
@@ -246,8 +228,8 @@ void frmKVX::setupTabOrder()
 {
     QList<QWidget*> order{txtOrigin};
     for (Row r : AllRows)
-        for (int k = 0; k <= LastColumnShownAtStart; ++k)
-            order.append(row(r).ifBuilt(static_cast<std::size_t>(k)));
+        for (int k = 0; k < ColumnCount; ++k)
+            order.append(box(r, k));
     order << txtSales << txtTicket << cboDisc << chkRedisplay << chkMirrrorImage
           << CmdEncDec << CmdOK << CmdClear << CmdCancel << chkGlobalRouting;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -403,7 +385,7 @@ void frmKVX::placeStartFocus()
         return;
     }
     for (int k = 0; k < LastColumn; ++k) {
-        if (txtDest.textOf(k).isEmpty()) {
+        if (!m_input->hasDestination(k)) {
             txtDest[k]->setFocus();
             return;
         }
@@ -452,8 +434,8 @@ void frmKVX::CmdOK_Click()
     try {
         // checks → save → render and send; then either close, or start a fresh pricing
         // input from what the window shows.
-        Validation(*this, *this).CheckAll();
-        MirrorReturn mirror(*this, *this);
+        Validation(*this, *this, *m_input).CheckAll();
+        MirrorReturn mirror(*this, *this, *m_input);
         if (!mirror.CheckMirrorLimit())
             return;
         if (!keepImage) {
@@ -477,7 +459,8 @@ void frmKVX::CmdOK_Click()
     }
 }
 
-void frmKVX::startFreshInput() { m_input = std::make_unique<PricingInput>(); }
+// The request starts again as a new one and is filled from the window (ReassignValues).
+void frmKVX::startFreshInput() { m_input->ClearRequest(); }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and
 // sent again.

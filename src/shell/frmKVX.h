@@ -78,7 +78,6 @@ public:
     [[nodiscard]] int windowWidthTwips() const { return m_widthTwips; }
     [[nodiscard]] int frameLeftTwips() const { return m_frameLeftTwips; }
     [[nodiscard]] GridNavigation& navigation() { return *m_navigation; }
-    void buildColumnsThrough(int k) override;
 
     // The discount list, in its order.
     static const QStringList DiscountEntries;

@@ -311,11 +311,14 @@ QString renderCommand(const PricingRequest& request, bool mirror)
     out.reserve(256);
     out.append(Prefix).append(request.origin);
     for (int k = 0; k < legs; ++k) {
-        // What stands in the closed boxes of a leg on the ground stays there, unsent.
-        if (k > 0 && leavesBySurface(request.segments[k - 1].ind))
-            appendLeg(out, PricingSegment{request.segments[k].dest, request.segments[k].ind, {}, {}, {}, {}});
+        // What stands in closed boxes stays there, unsent: a surface leg's date, airline,
+        // class and routing, and everything of a destination that is not whole yet (which
+        // OK refuses anyway).
+        const PricingSegment& segment = request.segments[k];
+        if (segmentSent(request, k))
+            appendLeg(out, segment);
         else
-            appendLeg(out, request.segments[k]);
+            appendLeg(out, {segment.dest, destComplete(request, k) ? segment.ind : QString(), {}, {}, {}, {}});
     }
     // The host works out the way back from the outbound legs (journey()).
     if (mirror)
@@ -339,11 +342,6 @@ std::optional<ParsedCommand> parseCommand(const QString& line, QString* error)
     if (error)
         *error = parser.error;
     return std::nullopt;
-}
-
-bool leavesBySurface(const QString& indicator)
-{
-    return indicator.contains(u'2') || indicator.contains(u'3');
 }
 
 QList<JourneyLeg> journey(const ParsedCommand& command)

@@ -45,8 +45,6 @@ struct JourneyLeg {
 // Parses a pricing command; on failure returns nullopt and a reason in `error`.
 [[nodiscard]] std::optional<ParsedCommand> parseCommand(const QString& line, QString* error = nullptr);
 
-// True when the leg that leaves a destination with this indicator goes on the ground (2 or 3).
-[[nodiscard]] bool leavesBySurface(const QString& indicator);
 // The legs in travel order: the outbound legs, then for a mirror the way back from the
 // last destination through the same points, each return leg travelled as its outbound
 // leg was (on the ground, or with its airline and class, undated).

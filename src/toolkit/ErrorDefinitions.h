@@ -19,6 +19,7 @@ inline constexpr quint32 GlobalRouting = Base + 0x08;
 inline constexpr quint32 IndicatorFormat = Base + 0x09;
 inline constexpr quint32 IndicatorBandT = Base + 0x0A;
 inline constexpr quint32 Reassign = Base + 0x0B;
+inline constexpr quint32 BookingClass = Base + 0x0C;
 inline constexpr quint32 NoSession = Base + 0x63;
 
 // Raised by the session link (no session, closed, timeout, bad frame, bad answer); it lies
@@ -44,6 +45,7 @@ inline const QString IndicatorLetterText = QStringLiteral("Please fill in the co
 inline const QString IndicatorDigitText = QStringLiteral("Please fill in the correct format. Ex 1B");
 inline const QString IndicatorBandTText = QStringLiteral("You may not use both B and T in same input!");
 inline const QString ReassignText = QStringLiteral("Error in reassigning values.");
+inline const QString BookingClassText = QStringLiteral("Invalid class code. Must be one letter!");
 inline const QString NoSessionText = QStringLiteral("Verify that there is a Pellam session started.");
 inline const QString SettingsNotSavedText = QStringLiteral("The request could not be saved for the next start.");
 inline const QString SettingsNotRestoredText = QStringLiteral("The last request could not be restored; the window starts empty.");

@@ -84,18 +84,40 @@ QString PricingInput::text(Field field, int k) const
     }
 }
 
-bool PricingInput::originComplete() const { return m_request.origin.size() == forms::CodeLength; }
-bool PricingInput::hasDestination(int k) const { return !text(Field::Destination, k).isEmpty(); }
-bool PricingInput::destComplete(int k) const { return text(Field::Destination, k).size() == forms::CodeLength; }
-bool PricingInput::dateComplete(int k) const { return text(Field::Date, k).size() == forms::DateLength; }
-bool PricingInput::firstLegComplete() const { return originComplete() && destComplete(0); }
-
-bool PricingInput::isSurfaceLeg(int k) const
+bool PricingInput::complete(Field field, int k) const
 {
-    return k > 0 && inGrid(k) && leavesBySurface(text(Field::Indicator, k - 1));
+    const auto length = [field] {
+        switch (field) {
+        case Field::Date: return forms::DateLength;
+        case Field::Indicator: return forms::IndicatorLength;
+        case Field::Airline: return forms::AirlineLength;
+        case Field::Class: return forms::ClassLength;
+        case Field::GlobalRouting: return forms::RoutingLength;
+        case Field::Discount: return -1;
+        default: return forms::CodeLength;
+        }
+    }();
+    return text(field, k).size() == length;
 }
 
-bool PricingInput::segmentSent(int k) const { return hasDestination(k) && !isSurfaceLeg(k); }
+bool PricingInput::originComplete() const { return complete(Field::Origin); }
+bool PricingInput::hasDestination(int k) const { return !text(Field::Destination, k).isEmpty(); }
+bool PricingInput::destComplete(int k) const { return inGrid(k) && kvx::destComplete(m_request, k); }
+bool PricingInput::dateComplete(int k) const { return complete(Field::Date, k); }
+int PricingInput::lastDestination() const
+{
+    if (hasDestination(ColumnCount - 1))
+        return ColumnCount - 1;
+    for (int k = 0; k < ColumnCount - 1; ++k)
+        if (hasDestination(k) && !hasDestination(k + 1))
+            return k;
+    return 0;
+}
+
+bool PricingInput::firstLegComplete() const { return originComplete() && destComplete(0); }
+
+bool PricingInput::isSurfaceLeg(int k) const { return inGrid(k) && kvx::isSurfaceLeg(m_request, k); }
+bool PricingInput::segmentSent(int k) const { return inGrid(k) && kvx::segmentSent(m_request, k); }
 bool PricingInput::needsDate(int k) const { return segmentSent(k) && !dateComplete(k); }
 
 bool PricingInput::anyNeedsDate(int lastColumn) const
@@ -113,8 +135,8 @@ bool PricingInput::isSent(Field field, int k) const
     case Field::Sales:
     case Field::Ticket:
     case Field::Discount: return true;
-    case Field::Destination:
-    case Field::Indicator: return hasDestination(k);
+    case Field::Destination: return hasDestination(k);
+    case Field::Indicator: return destComplete(k);
     default: return segmentSent(k);
     }
 }

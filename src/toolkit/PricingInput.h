@@ -45,23 +45,28 @@ public:
     [[nodiscard]] QString text(Field field, int k = 0) const;
 
     // --- facts
+    // Field k holds exactly as many characters as make it whole (a code three, a date
+    // five); the box then moves the focus on. A discount is never complete.
+    [[nodiscard]] bool complete(Field field, int k = 0) const;
     [[nodiscard]] bool originComplete() const;
     [[nodiscard]] bool hasDestination(int k) const;
     [[nodiscard]] bool destComplete(int k) const;
     [[nodiscard]] bool dateComplete(int k) const;
+    // The column of the destination the itinerary ends at: the last one filled before an
+    // empty one (the last column when it is filled); 0 when there is none.
+    [[nodiscard]] int lastDestination() const;
     // Origin and first destination complete: the least a request needs.
     [[nodiscard]] bool firstLegComplete() const;
-    // Segment k goes on the ground: the indicator of the point it leaves holds a 2 or a 3.
+    // PricingRequest.h: segment k goes on the ground; its date, airline, class and routing
+    // are sent (its destination complete, not a surface leg).
     [[nodiscard]] bool isSurfaceLeg(int k) const;
-    // Segment k's date, airline, class and routing are sent: its destination is filled and
-    // it is not a surface leg. The window keeps the boxes of any other segment closed.
     [[nodiscard]] bool segmentSent(int k) const;
     // Segment k is sent and its date is not complete yet.
     [[nodiscard]] bool needsDate(int k) const;
     // Some segment from 0 to lastColumn needs its date.
     [[nodiscard]] bool anyNeedsDate(int lastColumn = ColumnCount - 1) const;
-    // Whether field k is sent: a grid field only where its segment (or, for an indicator,
-    // its destination) is; the others always.
+    // Whether field k is sent: a destination when filled, an indicator when its destination
+    // is complete, a segment's other fields when segmentSent; the others always.
     [[nodiscard]] bool isSent(Field field, int k = 0) const;
     // Field k is empty or on its form (toolkit/FieldForms.h); a discount is on its form as
     // an entry of the window's list too.

@@ -1,53 +1,22 @@
 #include "validation/Validation.h"
 
+#include "grid/GridBoxes.h"
+#include "options/OptionBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/FieldForms.h"
+#include "toolkit/PricingInput.h"
 #include "toolkit/ui/TextBox.h"
-#include "grid/GridBoxes.h"
-#include "options/OptionBoxes.h"
 
 #include <QComboBox>
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace kvx {
+
+using layout::Row;
+
 namespace {
-
-// A discount code has two letters; a list of them is longer.
-constexpr int MinimumDiscountLength = 2;
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
-
-// Text that is not empty and is not `length` capital letters (or, with `digits`, capital
-// letters and digits): off the form of a code, whatever the box let through (a restored
-// value, a blank).
-auto offCodeForm(int length, bool digits = false)
-{
-    return [length, digits](const QString& text, int) {
-        return !text.isEmpty()
-            && (text.size() != length || !std::all_of(text.begin(), text.end(), [digits](QChar c) {
-                    return isUpperLetter(c) || (digits && isDigit(c));
-                }));
-    };
-}
-
-// DDMMM naming a day that month has; 29FEB is taken, the year being unknown.
-bool isRealDay(QStringView date)
-{
-    static constexpr std::array<std::pair<const char16_t*, int>, 12> Months{{{u"JAN", 31}, {u"FEB", 29}, {u"MAR", 31},
-                                                                           {u"APR", 30}, {u"MAY", 31}, {u"JUN", 30},
-                                                                           {u"JUL", 31}, {u"AUG", 31}, {u"SEP", 30},
-                                                                           {u"OCT", 31}, {u"NOV", 30}, {u"DEC", 31}}};
-    const int day = date.left(2).toInt();
-    for (const auto& [name, days] : Months) {
-        if (date.mid(2) == QStringView(name))
-            return day >= 1 && day <= days;
-    }
-    return false;
-}
 
 // The handler every check shares: its own faults pass on unchanged, anything else
 // becomes the general error.
@@ -65,9 +34,14 @@ template <typename Check> void guarded(Check&& check)
     ErrorDefinitions::Reporter().RaiseError(number, source, description);
 }
 
+bool allOf(QStringView text, bool (*test)(QChar)) { return std::all_of(text.begin(), text.end(), test); }
+
 } // namespace
 
-Validation::Validation(GridBoxes& grid, OptionBoxes& options) : g(grid), o(options) {}
+Validation::Validation(GridBoxes& grid, OptionBoxes& options, const PricingInput& request)
+    : g(grid), o(options), r(request)
+{
+}
 
 void Validation::CheckAll()
 {
@@ -81,85 +55,53 @@ void Validation::CheckAll()
     CheckIndicatorForErr();
 }
 
-void Validation::raiseAtFirst(std::span<TextBox* const> boxes, const Fault& fault, quint32 number,
-                              const QString& description, const QString& source)
+void Validation::raiseAtFirst(Row row, const Fault& fault, quint32 number, const QString& description,
+                              const QString& source) const
 {
-    for (std::size_t k = 0; k < boxes.size(); ++k)
-        if (fault(boxes[k]->text(), static_cast<int>(k)))
-            raiseAt(boxes[k], number, description, source);
+    const Field field = layout::spec(row).modelField;
+    for (int k = 0; k < ColumnCount; ++k)
+        if (r.isSent(field, k) && fault(k))
+            raiseAt(g.box(row, k), g.box(row, k), number, description, source);
 }
 
-void Validation::raiseAtFirst(const Column& row, const Fault& fault, quint32 number, const QString& description,
-                              const QString& source)
-{
-    for (std::size_t k = 0; k < ColumnCount; ++k)
-        if (fault(row.textOf(k), static_cast<int>(k)))
-            raiseAt(row[k], number, description, source);
-}
-
-void Validation::raiseAt(TextBox* box, quint32 number, const QString& description, const QString& source)
+void Validation::raiseAt(QWidget* focus, TextBox* box, quint32 number, const QString& description,
+                         const QString& source)
 {
     // Selected, so the agent types the correction over it.
-    box->setFocus();
+    focus->setFocus();
     box->selectAll();
     raiseFault(number, description, source);
 }
 
-Validation::Fault Validation::wrongLength(int length)
+bool Validation::sentOffForm(Row row, int k) const
 {
-    return [length](const QString& text, int) { return !text.isEmpty() && text.size() != length; };
-}
-
-void Validation::requireLength(std::span<TextBox* const> boxes, int length, quint32 number,
-                               const QString& description)
-{
-    raiseAtFirst(boxes, wrongLength(length), number, description, AppInfo::exeName());
-}
-
-void Validation::requireLength(const Column& row, int length, quint32 number, const QString& description)
-{
-    raiseAtFirst(row, wrongLength(length), number, description, AppInfo::exeName());
-}
-
-Validation::Fault Validation::whereSent(Fault fault) const
-{
-    return [this, fault = std::move(fault)](const QString& text, int k) {
-        return g.segmentSent(k) && fault(text, k);
-    };
-}
-
-Validation::Fault Validation::whereIndicatorSent(Fault fault) const
-{
-    return [this, fault = std::move(fault)](const QString& text, int k) {
-        return !g.txtDest.textOf(k).isEmpty() && fault(text, k);
-    };
+    const Field field = layout::spec(row).modelField;
+    return r.isSent(field, k) && !r.onForm(field, k);
 }
 
 void Validation::CheckSalesForErr()
 {
     guarded([this] {
-        raiseAtFirst({&o.txtSales, 1}, offCodeForm(layout::CodeLength), err::PlaceCode, err::PointOfSaleText,
-                     AppInfo::exeName());
+        if (!r.onForm(Field::Sales))
+            raiseAt(o.txtSales, o.txtSales, err::PlaceCode, err::PointOfSaleText, AppInfo::exeName());
     });
 }
 
 void Validation::CheckDiscountForErr()
 {
     guarded([this] {
-        const QString text = o.cboDisc->currentText();
-        if (!text.isEmpty() && text.size() < MinimumDiscountLength) {
-            o.cboDisc->setFocus();
-            o.cboDiscEdit->selectAll();
-            raiseFault(err::Discount, err::DiscountText);
-        }
+        // Two characters at least, and a code, codes joined by * or an entry of the list,
+        // so that nothing but a discount reaches the command line.
+        if (!r.onForm(Field::Discount))
+            raiseAt(o.cboDisc, o.cboDiscEdit, err::Discount, err::DiscountText, AppInfo::exeName());
     });
 }
 
 void Validation::CheckTicketForErr()
 {
     guarded([this] {
-        raiseAtFirst({&o.txtTicket, 1}, offCodeForm(layout::CodeLength), err::PlaceCode, err::PointOfTicketingText,
-                     AppInfo::exeName());
+        if (!r.onForm(Field::Ticket))
+            raiseAt(o.txtTicket, o.txtTicket, err::PlaceCode, err::PointOfTicketingText, AppInfo::exeName());
     });
 }
 
@@ -167,8 +109,10 @@ void Validation::CheckAirForErr()
 {
     guarded([this] {
         // The box takes any character while typing; what is sent is two letters or digits.
-        raiseAtFirst(g.txtAir, whereSent(offCodeForm(layout::spec(layout::Row::Air).limit, true)), err::Airline,
-                     err::AirlineText, AppInfo::exeName());
+        raiseAtFirst(Row::Air, [this](int k) { return sentOffForm(Row::Air, k); }, err::Airline, err::AirlineText,
+                     AppInfo::exeName());
+        raiseAtFirst(Row::Class, [this](int k) { return sentOffForm(Row::Class, k); }, err::BookingClass,
+                     err::BookingClassText, AppInfo::exeName());
     });
 }
 
@@ -176,40 +120,23 @@ void Validation::CheckDateForErr()
 {
     guarded([this] {
         for (int k = 0; k < ColumnCount; ++k) {
-            if (!g.txtDate.textOf(k).isEmpty())
+            if (!r.text(Field::Date, k).isEmpty())
                 continue;
             if (k == 0)
                 raiseFault(err::Date, err::DateMissingText);
-            if (g.segmentSent(k))
+            if (r.segmentSent(k))
                 raiseFault(err::Date, err::DatePerSegmentText);
         }
-        // A date whose destination is empty, or of a leg on the ground, is not sent, so it
-        // is not examined either.
-        const auto sent = [this](int k) { return g.segmentSent(k); };
-        raiseAtFirst(
-            g.txtDate,
-            [sent, wrong = wrongLength(layout::DateLength)](const QString& text, int k) {
-                return sent(k) && wrong(text, k);
-            },
-            err::Date, err::DateFormatText, AppInfo::exeName());
-        raiseAtFirst(
-            g.txtDate,
-            [sent](const QString& text, int k) {
-                const QStringView day = QStringView(text).left(2);
-                return sent(k) && !std::all_of(day.begin(), day.end(), isDigit);
-            },
-            err::Date, err::DateDigitsText, err::DateFormatSource);
-        raiseAtFirst(
-            g.txtDate,
-            [sent](const QString& text, int k) {
-                const QStringView month = QStringView(text).mid(2);
-                return sent(k) && !std::all_of(month.begin(), month.end(), isUpperLetter);
-            },
-            err::Date, err::DateFormatText, AppInfo::exeName());
+        const auto date = [this](int k) { return r.text(Field::Date, k); };
+        raiseAtFirst(Row::Date, [&](int k) { return !date(k).isEmpty() && date(k).size() != layout::DateLength; },
+                     err::Date, err::DateFormatText, AppInfo::exeName());
+        raiseAtFirst(Row::Date, [&](int k) { return !allOf(QStringView(date(k)).left(2), forms::isDigit); }, err::Date,
+                     err::DateDigitsText, err::DateFormatSource);
+        raiseAtFirst(Row::Date, [&](int k) { return !allOf(QStringView(date(k)).mid(2), forms::isCapital); },
+                     err::Date, err::DateFormatText, AppInfo::exeName());
         // A date of the form but no day of the calendar (31FEB, 12XYZ) is off its form too.
-        raiseAtFirst(
-            g.txtDate, [sent](const QString& text, int k) { return sent(k) && !isRealDay(text); }, err::Date,
-            err::DateFormatText, AppInfo::exeName());
+        raiseAtFirst(Row::Date, [this](int k) { return sentOffForm(Row::Date, k); }, err::Date, err::DateFormatText,
+                     AppInfo::exeName());
     });
 }
 
@@ -217,22 +144,21 @@ void Validation::CheckDestForErr()
 {
     guarded([this] {
         // The origin is a point like the destinations, and an empty one is no code either.
-        raiseAtFirst(
-            {&g.txtOrigin, 1},
-            [](const QString& text, int k) { return text.isEmpty() || offCodeForm(layout::CodeLength)(text, k); },
-            err::CityCode, err::CityCodeText, AppInfo::exeName());
+        if (r.text(Field::Origin).isEmpty() || !r.onForm(Field::Origin))
+            raiseAt(g.txtOrigin, g.txtOrigin, err::CityCode, err::CityCodeText, AppInfo::exeName());
         for (int k = 0; k < layout::LastColumn; ++k) {
-            if (g.txtDest.textOf(k).isEmpty() && !g.txtDest.textOf(k + 1).isEmpty())
+            if (!r.hasDestination(k) && r.hasDestination(k + 1))
                 raiseFault(err::DestinationGap, err::DestinationGapText);
         }
-        raiseAtFirst(g.txtDest, offCodeForm(layout::CodeLength), err::CityCode, err::CityCodeText, AppInfo::exeName());
+        raiseAtFirst(Row::Dest, [this](int k) { return sentOffForm(Row::Dest, k); }, err::CityCode, err::CityCodeText,
+                     AppInfo::exeName());
     });
 }
 
 void Validation::CheckGlobalRoutingForErr()
 {
     guarded([this] {
-        raiseAtFirst(g.txtGlobalRouting, whereSent(offCodeForm(layout::spec(layout::Row::GlobalRouting).limit)),
+        raiseAtFirst(Row::GlobalRouting, [this](int k) { return sentOffForm(Row::GlobalRouting, k); },
                      err::GlobalRouting, err::GlobalRoutingText, AppInfo::exeName());
     });
 }
@@ -241,20 +167,17 @@ void Validation::CheckIndicatorForErr()
 {
     guarded([this] {
         const QString& source = err::IndicatorFormatSource;
-        raiseAtFirst(
-            g.txtInd,
-            whereIndicatorSent([](const QString& text, int) {
-                return text.size() == layout::IndicatorLength && !isUpperLetter(text[1]);
-            }),
-            err::IndicatorFormat, err::IndicatorLetterText, source);
-        raiseAtFirst(
-            g.txtInd,
-            whereIndicatorSent(
-                [](const QString& text, int) { return text.size() == layout::IndicatorLength && !isDigit(text[0]); }),
-            err::IndicatorFormat, err::IndicatorDigitText, source);
+        const auto ind = [this](int k) { return r.text(Field::Indicator, k); };
+        raiseAtFirst(Row::Ind, [&](int k) { return ind(k).size() == layout::IndicatorLength && !forms::isCapital(ind(k)[1]); },
+                     err::IndicatorFormat, err::IndicatorLetterText, source);
+        raiseAtFirst(Row::Ind, [&](int k) { return ind(k).size() == layout::IndicatorLength && !forms::isDigit(ind(k)[0]); },
+                     err::IndicatorFormat, err::IndicatorDigitText, source);
+        // Any other indicator off its form (1Z, 4, restored from the store).
+        raiseAtFirst(Row::Ind, [this](int k) { return sentOffForm(Row::Ind, k); }, err::IndicatorFormat,
+                     err::IndicatorLetterText, source);
         const auto anyHolds = [this](QChar letter) {
-            for (std::size_t k = 0; k < ColumnCount; ++k)
-                if (!g.txtDest.textOf(k).isEmpty() && g.txtInd.textOf(k).contains(letter))
+            for (int k = 0; k < ColumnCount; ++k)
+                if (r.isSent(Field::Indicator, k) && r.text(Field::Indicator, k).contains(letter))
                     return true;
             return false;
         };

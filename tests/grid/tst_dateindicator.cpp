@@ -160,8 +160,9 @@ private Q_SLOTS:
         QTEST(fx->CmdOK->isEnabled(), "ok");
     }
 
-    // A date given by code without a destination neither colours itself nor touches OK.
-    void dateWithoutDestinationChangesNothing()
+    // A date given by code without a destination is not needed, so it is white, and it
+    // does not touch OK.
+    void dateWithoutDestinationIsNotNeeded()
     {
         FormFixture fx;
         QVERIFY(fx.load());
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(fx->CmdOK->isEnabled());
         fx->txtDate[5]->setState(BoxState::NotApplicable);
         fx->txtDate[5]->setText(QStringLiteral("0"));
-        QCOMPARE(fx->txtDate[5]->background(), LightGrey);
+        QCOMPARE(fx->txtDate[5]->background(), White);
         QVERIFY(fx->CmdOK->isEnabled());
         QCOMPARE(fx.request().segments[5].date, QStringLiteral("0"));
     }
@@ -240,9 +241,9 @@ private Q_SLOTS:
         QCOMPARE(fx->txtAir[10]->background(), White);
     }
 
-    // An indicator given by code to a closed box still sets the next segment, but the
-    // pricing input only hears from open indicator boxes.
-    void closedIndicatorPassesNothing()
+    // An indicator given by code to a closed box still sets the next segment; the request
+    // holds it as the box does, and sends it only once its destination is complete.
+    void closedIndicatorIsHeldNotSent()
     {
         FormFixture fx;
         QVERIFY(fx.load());
@@ -254,7 +255,9 @@ private Q_SLOTS:
         fx->txtInd[0]->setText(QStringLiteral("2"));
         QCOMPARE(openFlags(fx.form(), 1), QStringLiteral("0000"));
         QCOMPARE(fx->txtAir[1]->background(), LightGrey);
-        QCOMPARE(fx.request().segments[0].ind, QString());
+        QCOMPARE(fx.request().segments[0].ind, QStringLiteral("2"));
+        QVERIFY2(fx->pricingInput().GetCommand().startsWith(QStringLiteral("FQIOSL=LO=")),
+                 qPrintable(fx->pricingInput().GetCommand()));
     }
 
     void assignedIndicatorPassesItsFirstTwoCharacters()

@@ -58,7 +58,7 @@ private Q_SLOTS:
         fx->chkMirrrorImage->setChecked(mirror);
         QVERIFY(fx.fill(destinations(count)));
         fx->txtOrigin->setFocus();
-        QCOMPARE(MirrorReturn(fx.form(), fx.form()).lastDestination(), count - 1);
+        QCOMPARE(fx.form().pricingInput().lastDestination(), count - 1);
         fx->CmdOK_Click();
 
         if (!sent) {
@@ -96,13 +96,13 @@ private Q_SLOTS:
         const PricingRequest shown = fx.request();
         QCOMPARE(shown.discount, QStringLiteral("UP - Korvales incl public"));
         PricingInput fresh;
-        MirrorReturn(fx.form(), fx.form()).ReassignValues(fresh);
+        MirrorReturn(fx.form(), fx.form(), fx.form().pricingInput()).ReassignValues(fresh);
         QCOMPARE(fresh.request(), shown);
     }
 
-    // Empty origin, point of sale and point of ticketing, and a closed indicator, are not
-    // passed: the new input keeps what it held. An empty discount is passed.
-    void reassignSkipsEmptyAndClosedFields()
+    // Empty origin, point of sale and point of ticketing are not passed: the new input
+    // keeps what it held. An empty discount is passed, and a closed indicator as it stands.
+    void reassignSkipsEmptySingleBoxes()
     {
         FormFixture fx;
         QVERIFY(fx.load());
@@ -114,12 +114,12 @@ private Q_SLOTS:
         input.SetPointOfTicketing("TKT");
         input.SetIndicator(3, "2");
         input.SetDiscount("CH");
-        MirrorReturn(fx.form(), fx.form()).ReassignValues(input);
+        MirrorReturn(fx.form(), fx.form(), fx.form().pricingInput()).ReassignValues(input);
         const PricingRequest& request = input.request();
         QCOMPARE(request.origin, QStringLiteral("ORG"));
         QCOMPARE(request.sales, QStringLiteral("SAL"));
         QCOMPARE(request.ticket, QStringLiteral("TKT"));
-        QCOMPARE(request.segments[3].ind, QStringLiteral("2"));
+        QCOMPARE(request.segments[3].ind, QStringLiteral("1B"));   // held as the box holds it
         QCOMPARE(request.discount, QString());
         QCOMPARE(request.segments[0].dest, QStringLiteral("LON"));
         QCOMPARE(request.segments[0].date, QStringLiteral("01SEP"));

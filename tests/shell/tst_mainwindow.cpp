@@ -70,21 +70,17 @@ private Q_SLOTS:
         QVERIFY(box->text().isEmpty());
     }
 
-    // The columns past those shown at start are built only when something first asks for
-    // one of their boxes, and then as if built with the others: in a fresh start's state,
-    // named and described, and in the tab order right after their row's box to the left.
-    void hiddenColumnsAreBuiltWhenFirstAskedFor()
+    // Every column is built with the window; those past the columns shown at start wait
+    // hidden, in a fresh start's state, named and described, and in the tab order right
+    // after their row's box to the left.
+    void hiddenColumnsWaitInAFreshStartsState()
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QVERIFY(!fx->findChild<TextBox*>(QStringLiteral("txtDest(5)")));
-        QVERIFY(fx->txtDate[7]);
-        QVERIFY(!fx->findChild<TextBox*>(QStringLiteral("txtDest(8)")));
-
         QStringList expected{QStringLiteral("txtOrigin")}, chain;
         QWidget* w = fx->txtOrigin;
         for (layout::Row row : layout::AllRows) {
-            for (int k = 0; k <= 7; ++k) {
+            for (int k = 0; k < ColumnCount; ++k) {
                 const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(layout::spec(row).name)).arg(k);
                 expected << name;
                 if (k < 5)
@@ -101,30 +97,6 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < expected.size(); ++i, w = w->nextInFocusChain())
             chain << w->objectName();
         QCOMPARE(chain, expected);
-    }
-
-    // Typing, ticking and clearing a request that fits the columns shown at start, and
-    // sending it, build none of the others.
-    void aShortRequestBuildsNoHiddenColumn()
-    {
-        FormFixture fx;
-        QVERIFY(fx.load());
-        const auto hiddenBuilt = [&fx] { return fx->findChild<TextBox*>(QStringLiteral("txtDest(5)")) != nullptr; };
-        QVERIFY(fx.typeFields(test::ThreeLegs));
-        fx->chkMirrrorImage->click();
-        fx->chkGlobalRouting->click();
-        QVERIFY(!hiddenBuilt());
-        fx->CmdClear->click();
-        fx.typeInto(fx->txtSales, QStringLiteral("osl"));   // cleared too; the point of ticketing waits for it
-        QVERIFY(fx.typeFields(test::ThreeLegs));
-        fx.typeInto(fx->txtDest[3], QStringLiteral("mad"));
-        fx.typeInto(fx->txtInd[2], QStringLiteral("2"));   // PAR to MAD a surface leg
-        fx->chkRedisplay->click();
-        fx->chkMirrrorImage->click();
-        fx->CmdOK_Click();
-        QVERIFY2(fx.desktop.boxes.isEmpty(), qPrintable(fx.desktop.boxes.value(0).text));
-        QCOMPARE(fx.host.entries(QStringLiteral("pricing")).size(), 1);
-        QVERIFY(!hiddenBuilt());
     }
 
     // A caption wider than its designed box widens it, keeping the edge that lines it up:

@@ -44,7 +44,7 @@ const Move Moves[] = {
 QString openSurfaceLeg(frmKVX& form)
 {
     for (int k = 1; k < ColumnCount; ++k) {
-        if (!form.isSurfaceLeg(k) || !form.txtInd[k - 1]->isEnabled() || !form.destComplete(k))
+        if (!form.pricingInput().isSurfaceLeg(k) || !form.txtInd[k - 1]->isEnabled() || !form.pricingInput().destComplete(k))
             continue;
         for (TextBox* box : {form.txtDate[k], form.txtAir[k], form.txtClass[k]})
             if (box->isEnabled())
@@ -60,7 +60,7 @@ bool passesChecks(frmKVX& form)
     QWidget* had = QApplication::focusWidget();
     bool passes = true;
     try {
-        Validation(form, form).CheckAll();
+        Validation(form, form, form.pricingInput()).CheckAll();
     } catch (const KvxError&) {
         passes = false;
     }
@@ -84,7 +84,7 @@ QString retransferredCommand(frmKVX& form)
 {
     PricingInput fresh;
     try {
-        MirrorReturn(form, form).ReassignValues(fresh);
+        MirrorReturn(form, form, form.pricingInput()).ReassignValues(fresh);
         return commandOf(fresh);
     } catch (const KvxError& e) {
         return QStringLiteral("<re-transfer error %1: %2>").arg(e.number).arg(e.detail);

@@ -141,10 +141,6 @@ TextBox* boxNamed(frmKVX& form, const QString& name)
 {
     if (name == QLatin1String("cboDisc"))
         return form.cboDiscEdit;
-    // The grid's columns past those shown at start are built when first asked for.
-    static const QRegularExpression gridBox(QStringLiteral(R"(^txt\w+\((\d+)\)$)"));
-    if (const QRegularExpressionMatch m = gridBox.match(name); m.hasMatch())
-        form.buildColumnsThrough(m.captured(1).toInt());
     return form.findChild<TextBox*>(name);
 }
 
@@ -165,7 +161,6 @@ std::array<TextBox*, ColumnCount> boxesOf(const Column& row)
 
 QList<TextBox*> allBoxes(frmKVX& form)
 {
-    form.buildColumnsThrough(layout::LastColumn);
     return form.findChildren<TextBox*>();
 }
 

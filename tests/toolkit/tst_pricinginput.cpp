@@ -209,7 +209,7 @@ private Q_SLOTS:
             QTest::addRow("indicator '%s'", ind) << QStringList{"LON//01SEP", QStringLiteral("FRA/%1/02SEP").arg(ind), "PAR//"}
                                          << "000" << "111" << "001";
         QTest::newRow("indicator of the last destination") << QStringList{"LON/2/01SEP"} << "0" << "1" << "0";
-        QTest::newRow("an incomplete destination is sent") << QStringList{"LON//01SEP", "FR//"} << "00" << "11" << "01";
+        QTest::newRow("an incomplete destination keeps its segment closed") << QStringList{"LON//01SEP", "FR//"} << "00" << "10" << "00";
         QTest::newRow("a gap") << QStringList{"LON//01SEP", "//", "PAR//"} << "000" << "101" << "001";
     }
     void facts()

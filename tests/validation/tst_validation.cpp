@@ -122,6 +122,19 @@ private Q_SLOTS:
         QTest::newRow("one-character indicator not examined")
             << oneLeg + QStringList{"txtDest(1)=FRA", "txtDate(1)=02SEP", "txtInd(0)=X", "txtInd(1)=BT"}
             << err::IndicatorFormat << err::IndicatorDigitText << indicator << "txtInd(1)";
+        QTest::newRow("indicator off its form") << oneLeg + QStringList{"txtInd(0)=1Z"} << err::IndicatorFormat
+                                                << err::IndicatorLetterText << indicator << "txtInd(0)";
+        QTest::newRow("class that is no letter") << oneLeg + QStringList{"txtClass(0)=1"} << err::BookingClass
+                                                 << err::BookingClassText << exe << "txtClass(0)";
+        for (const char* discount : {"CH-ZZ", "CH/R-NYC05SEP/SXXX", "**", "CH*", "(NONE)"})
+            QTest::addRow("discount %s", discount) << oneLeg + QStringList{QStringLiteral("cboDisc=%1").arg(discount)}
+                                           << err::Discount << err::DiscountText << exe << "cboDisc";
+        // A closed box is never the subject of a check: neither a surface leg's nor one
+        // whose destination is empty.
+        QTest::newRow("closed boxes not examined")
+            << oneLeg + QStringList{"txtDest(1)=FRA", "txtInd(0)=2", "txtAir(1)=L", "txtDate(1)=1SEP",
+                                    "txtAir(2)=X", "txtDate(2)=99", "txtGlobalRouting(1)=E", "txtInd(1)=11"}
+            << err::IndicatorFormat << err::IndicatorLetterText << indicator << "txtInd(1)";
         QTest::newRow("B and T in two columns")
             << oneLeg + QStringList{"txtDest(1)=FRA", "txtDate(1)=02SEP", "txtInd(0)=1B", "txtInd(1)=1T"}
             << err::IndicatorBandT << err::IndicatorBandTText << indicator << unchanged;
@@ -157,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx->chkGlobalRouting->setChecked(true);
         fx->chkRedisplay->setChecked(true);
-        QVERIFY(fx.fill({"txtOrigin=OSL", "txtDest(0)=LO", "txtDate(0)=1SEP", "txtAir(0)=L",
+        QVERIFY(fx.fill({"txtOrigin=OSL", "txtDest(0)=LO1", "txtDate(0)=1SEP", "txtAir(0)=L",
                                             "txtGlobalRouting(0)=E", "txtInd(0)=11", "txtSales=OS",
                                             "txtTicket=CP", "cboDisc=C"}));
         const struct {
