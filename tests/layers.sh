@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Holds the sources to their layers, lowest first: toolkit (no widgets), toolkit/ui, the
-# units (grid, options, validation, encode), the shell. Every include of the program's own
-# headers is written from src/, so the folder in the include line says where it reaches.
+# form, the units (grid, options, validation, encode; none reaches into another), the
+# shell. Every include of the program's own headers is written from src/, so the folder in
+# the include line says where it reaches.
 set -uo pipefail
 src=${1:?usage: layers.sh <src folder>}
 cd "$src" || exit 2
@@ -19,8 +20,13 @@ refuse() {   # refuse <description> <pattern> <files...>
   fi
 }
 refuse "include not written from src/" '#[[:space:]]*include[[:space:]]*"[^/"]*"' $(find . -name '*.h' -o -name '*.cpp')
-refuse "toolkit reaches above itself" '"(toolkit/ui|grid|options|validation|encode|shell)/' toolkit/*.h toolkit/*.cpp
-refuse "toolkit/ui reaches above the toolkit" '"(grid|options|validation|encode|shell)/' toolkit/ui/*
+refuse "toolkit reaches above itself" '"(toolkit/ui|form|grid|options|validation|encode|shell)/' toolkit/*.h toolkit/*.cpp
+refuse "toolkit/ui reaches above the toolkit" '"(form|grid|options|validation|encode|shell)/' toolkit/ui/*
+refuse "the form reaches into a unit" '"(grid|options|validation|encode|shell)/' form/*
 refuse "a unit reaches into the shell" '"shell/' grid/* options/* validation/* encode/*
+for unit in grid options validation encode; do
+  others=$(echo grid options validation encode | tr ' ' '\n' | grep -vx "$unit" | paste -sd'|')
+  refuse "$unit reaches into another unit" "\"($others)/" $unit/*
+done
 [ $status -eq 0 ] && echo "every include keeps to its layer"
 exit $status

@@ -9,7 +9,7 @@
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/EventGuard.h"
-#include "grid/GridLayout.h"
+#include "form/Twips.h"
 #include "toolkit/SessionProvider.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "grid/ClearSequence.h"
 
-#include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
+#include "form/FormSurface.h"
+#include "form/GridBoxes.h"
 #include "toolkit/OkRules.h"
-#include "options/OptionBoxes.h"
+#include "form/OptionBoxes.h"
 #include "toolkit/ui/EventGuard.h"
 
 #include <QCheckBox>

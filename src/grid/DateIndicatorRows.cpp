@@ -1,8 +1,8 @@
 #include "grid/DateIndicatorRows.h"
 
-#include "grid/CharacterFilter.h"
-#include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
+#include "form/CharacterFilter.h"
+#include "form/FormSurface.h"
+#include "form/GridBoxes.h"
 #include "toolkit/OkRules.h"
 
 namespace kvx {

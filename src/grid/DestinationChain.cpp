@@ -1,9 +1,9 @@
 #include "grid/DestinationChain.h"
 
-#include "grid/CharacterFilter.h"
+#include "form/CharacterFilter.h"
 #include "grid/DateIndicatorRows.h"
-#include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
+#include "form/FormSurface.h"
+#include "form/GridBoxes.h"
 #include "toolkit/OkRules.h"
 #include "toolkit/PricingInput.h"
 

@@ -1,8 +1,8 @@
 #include "grid/GridNavigation.h"
 
-#include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
-#include "options/OptionBoxes.h"
+#include "form/FormSurface.h"
+#include "form/GridBoxes.h"
+#include "form/OptionBoxes.h"
 #include "toolkit/AppDescriptor.h"
 #include "toolkit/OkRules.h"
 #include "toolkit/PricingInput.h"

@@ -4,7 +4,7 @@
 // carry the focus from a complete point of sale or ticketing onward. The window previews
 // every key through here and never consumes it, so the key still acts on the box it was
 // pressed in.
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "grid/MirrorReturn.h"
 
-#include "grid/SingleBoxes.h"
+#include "form/SingleBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/PricingInput.h"
 #include "toolkit/Desktop.h"

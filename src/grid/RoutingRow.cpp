@@ -1,6 +1,6 @@
 #include "grid/RoutingRow.h"
 
-#include "grid/GridBoxes.h"
+#include "form/GridBoxes.h"
 #include "toolkit/ui/EventGuard.h"
 
 #include <QCheckBox>

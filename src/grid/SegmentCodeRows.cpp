@@ -1,8 +1,8 @@
 #include "grid/SegmentCodeRows.h"
 
-#include "grid/CharacterFilter.h"
-#include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
+#include "form/CharacterFilter.h"
+#include "form/FormSurface.h"
+#include "form/GridBoxes.h"
 
 namespace kvx {
 

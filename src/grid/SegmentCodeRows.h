@@ -1,7 +1,7 @@
 #pragma once
 // The airline, class and global-routing rows: filters, the advance to the next column
 // when a box is full, hints, and the values passed on.
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 
 namespace kvx {
 

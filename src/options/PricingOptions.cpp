@@ -1,9 +1,9 @@
 #include "options/PricingOptions.h"
 
-#include "grid/CharacterFilter.h"
-#include "grid/FormSurface.h"
-#include "grid/GridLayout.h"
-#include "options/OptionBoxes.h"
+#include "form/CharacterFilter.h"
+#include "form/FormSurface.h"
+#include "form/FormLayout.h"
+#include "form/OptionBoxes.h"
 #include "toolkit/PricingInput.h"
 #include "toolkit/ui/EventGuard.h"
 

@@ -1,6 +1,6 @@
 #include "shell/Accessibility.h"
 
-#include "grid/SingleBoxes.h"
+#include "form/SingleBoxes.h"
 #include "shell/frmKVX.h"
 
 #include <QAbstractButton>

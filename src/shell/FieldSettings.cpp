@@ -1,6 +1,6 @@
 #include "shell/FieldSettings.h"
 
-#include "grid/SingleBoxes.h"
+#include "form/SingleBoxes.h"
 #include "shell/frmKVX.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The main window, " KVX - Informative Pricing". It owns the controls, the pricing input
-// and the session to the terminal; lays the controls out from the tables in GridLayout.h;
+// and the session to the terminal; lays the controls out from the tables in form/FormLayout.h;
 // runs the start-up, activation, OK and unload; and hands each unit its own boxes and the
 // narrow FormSurface, through which the units reach the window.
-#include "grid/FormSurface.h"
-#include "grid/GridBoxes.h"
-#include "options/OptionBoxes.h"
+#include "form/FormSurface.h"
+#include "form/GridBoxes.h"
+#include "form/OptionBoxes.h"
 
 #include <QDialog>
 #include <memory>

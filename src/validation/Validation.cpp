@@ -1,7 +1,7 @@
 #include "validation/Validation.h"
 
-#include "grid/GridBoxes.h"
-#include "options/OptionBoxes.h"
+#include "form/GridBoxes.h"
+#include "form/OptionBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"

@@ -3,7 +3,7 @@
 // send (a closed box is never the subject of a check), stops at the first field off its
 // form, focuses that field's box where there is one, then raises the fault through the
 // error reporter.
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 
 #include <QString>
 #include <functional>

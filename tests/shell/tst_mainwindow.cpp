@@ -1,5 +1,5 @@
 #include "FormFixture.h"
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>

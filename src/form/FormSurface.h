@@ -2,7 +2,7 @@
 // What a unit of the main window may ask of the window, beside the boxes it is given: the
 // status-bar hint, the code box the encode dialog writes into, the Encode button, the
 // window's width, the request the boxes show, and the rules that decide OK.
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 
 class QString;
 

@@ -1,4 +1,4 @@
-#include "grid/CharacterFilter.h"
+#include "form/CharacterFilter.h"
 
 #include "toolkit/Desktop.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What each kind of box admits when typed into, as one mechanism for every row.
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 #include "toolkit/ui/TextBox.h"
 
 namespace kvx {

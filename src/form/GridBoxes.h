@@ -2,7 +2,7 @@
 // The boxes of the itinerary grid, named as the agent's tools and tests know them: the
 // origin and six rows of eleven columns, with the check box that shows the last row. The
 // boxes show the request; what it is and what it sends is the pricing input's to say.
-#include "grid/GridLayout.h"
+#include "form/FormLayout.h"
 #include "toolkit/ui/TextBox.h"
 
 #include <array>

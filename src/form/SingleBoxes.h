@@ -1,8 +1,8 @@
 #pragma once
 // The text box behind each entry of layout::SingleBoxes, so the store, the accessible
 // names and the re-transfer walk the table instead of listing the boxes again.
-#include "grid/GridBoxes.h"
-#include "options/OptionBoxes.h"
+#include "form/GridBoxes.h"
+#include "form/OptionBoxes.h"
 
 namespace kvx {
 

@@ -4,21 +4,14 @@
 // goes in the pricing input, its designed place), one entry per single box, and the
 // layout of the other controls in twips. Twips are converted to logical pixels once,
 // through px().
+#include "form/Twips.h"
 #include "toolkit/FieldForms.h"
 #include "toolkit/PricingInput.h"
 
-#include <QRect>
 #include <algorithm>
 #include <array>
 
 namespace kvx::layout {
-
-inline constexpr int TwipsPerPixel = 15;
-[[nodiscard]] constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
-[[nodiscard]] constexpr QRect rect(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
 
 // Columns by index.
 inline constexpr int LastColumn = ColumnCount - 1;
@@ -93,10 +86,6 @@ inline const std::array<RowSpec, 6> Rows{{
 
 [[nodiscard]] inline const RowSpec& spec(Row row) { return Rows[static_cast<std::size_t>(row)]; }
 
-struct ControlSpec {
-    const char* name;
-    int left, top, width, height;
-};
 
 inline constexpr ControlSpec Origin{"txtOrigin", 1200, 90, 615, 285};
 
