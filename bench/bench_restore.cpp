@@ -25,7 +25,7 @@ void BM_LoadFieldSettings(benchmark::State& state)
         return;
     }
     try {
-        FieldSettings(fx.form()).SaveFieldSettings();
+        FieldSettings(fx->grid, fx->options).SaveFieldSettings();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -45,7 +45,7 @@ void BM_LoadFieldSettings(benchmark::State& state)
         QCoreApplication::processEvents();
 
         const auto start = Clock::now();
-        const QString problem = FieldSettings(fx.form()).LoadFieldSettings();
+        const QString problem = FieldSettings(fx->grid, fx->options).LoadFieldSettings();
         const auto took = Clock::now() - start;
         if (!problem.isEmpty()) {
             state.SkipWithError(qPrintable(problem));

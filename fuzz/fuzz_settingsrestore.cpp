@@ -40,13 +40,13 @@ struct Desk {
 };
 Desk* desk = nullptr;
 
-QStringList fieldTexts(frmKVX& form) { return FieldSettings(form).texts(); }
+QStringList fieldTexts(frmKVX& form) { return FieldSettings(form.grid, form.options).texts(); }
 
 QStringList storedTexts(frmKVX& form)
 {
     test::FieldStore store;
     QStringList texts;
-    for (const QString& key : FieldSettings(form).keys())
+    for (const QString& key : FieldSettings(form.grid, form.options).keys())
         texts.append(store.value(key).toString());
     return texts;
 }
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         test::FieldStore store;
         qsizetype i = 0;
-        for (const QString& key : FieldSettings(*form).keys())
+        for (const QString& key : FieldSettings(form->grid, form->options).keys())
             store.setValue(key, lines.value(i++));
     }
     desk->host.clearLog();
@@ -117,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     require(form->Form_Load(), "any stored request opens the window", desk->desktop.boxes.value(0).text);
     require(desk->desktop.boxes.isEmpty(), "a stored request opens without a message", desk->desktop.boxes.value(0).text);
-    form->chkRedisplay->setChecked(keepImage);
-    form->chkMirrrorImage->setChecked(options.contains(QLatin1Char('M')));
+    form->options.chkRedisplay->setChecked(keepImage);
+    form->options.chkMirrrorImage->setChecked(options.contains(QLatin1Char('M')));
     const QStringList before = fieldTexts(*form);
 
     form->CmdOK_Click();

@@ -1,7 +1,9 @@
 #include "shell/FieldSettings.h"
 
 #include "form/SingleBoxes.h"
-#include "shell/frmKVX.h"
+#include "form/GridBoxes.h"
+#include "form/OptionBoxes.h"
+#include "form/SingleBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
@@ -37,7 +39,7 @@ QString textOf(const QVariant& value)
 
 } // namespace
 
-FieldSettings::FieldSettings(frmKVX& form) : f(form) {}
+FieldSettings::FieldSettings(GridBoxes& grid, OptionBoxes& options) : g(grid), o(options) {}
 
 QString FieldSettings::Field::text() const { return box->text(); }
 
@@ -47,13 +49,13 @@ std::vector<FieldSettings::Field> FieldSettings::fields() const
 {
     using layout::Single;
     const auto single = [this](Single box) {
-        return Field{QString::fromLatin1(layout::spec(box).settingsKey), singleBox(f, f, box)};
+        return Field{QString::fromLatin1(layout::spec(box).settingsKey), singleBox(g, o, box)};
     };
     // The store's order: the origin, the grid row by row, then the options.
     std::vector<Field> list{single(Single::Origin)};
     for (layout::Row row : layout::AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            list.push_back(Field{settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), f.box(row, k)});
+            list.push_back(Field{settings::columnKey(QString::fromLatin1(layout::spec(row).settingsWord), k), g.box(row, k)});
     for (Single box : {Single::Sales, Single::Ticket, Single::Discount})
         list.push_back(single(box));
     return list;

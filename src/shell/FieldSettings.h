@@ -8,13 +8,13 @@
 
 namespace kvx {
 
-class Column;
-class frmKVX;
+struct GridBoxes;
+struct OptionBoxes;
 class TextBox;
 
 class FieldSettings {
 public:
-    explicit FieldSettings(frmKVX& form);
+    FieldSettings(GridBoxes& grid, OptionBoxes& options);
 
     // Writes all 70 fields; raises when the store cannot or must not be written
     // (toolkit/SettingsFile.h).
@@ -43,7 +43,8 @@ private:
     // Every field, in storage order.
     [[nodiscard]] std::vector<Field> fields() const;
 
-    frmKVX& f;
+    GridBoxes& g;
+    OptionBoxes& o;
 };
 
 } // namespace kvx

@@ -5,7 +5,6 @@
 #include "grid/DateIndicatorRows.h"
 #include "grid/DestinationChain.h"
 #include "grid/GridNavigation.h"
-#include "grid/MirrorReturn.h"
 #include "toolkit/OkRules.h"
 #include "grid/RoutingRow.h"
 #include "grid/SegmentCodeRows.h"
@@ -13,7 +12,8 @@
 #include "shell/Accessibility.h"
 #include "shell/FieldSettings.h"
 #include "shell/MainWindowTarget.h"
-#include "shell/PricingCommand.h"
+#include "shell/SendSequence.h"
+#include "shell/StartUp.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/CommandGrammar.h"
 #include "toolkit/Desktop.h"
@@ -21,13 +21,11 @@
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/HostSession.h"
 #include "toolkit/InstanceGuard.h"
-#include "toolkit/OfficeProfile.h"
 #include "toolkit/PricingInput.h"
 #include "toolkit/SocketWait.h"
 #include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/DialogFont.h"
 #include "toolkit/ui/EventGuard.h"
-#include "validation/Validation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,13 +80,13 @@ void fitCaption(QWidget* widget, bool keepRightEdge)
 frmKVX::frmKVX(QWidget* parent)
     : QDialog(parent),
       m_input(std::make_unique<PricingInput>()),
-      m_chain(std::make_unique<DestinationChain>(*this, *this)),
-      m_dates(std::make_unique<DateIndicatorRows>(*this, *this)),
-      m_codes(std::make_unique<SegmentCodeRows>(*this, *this)),
-      m_routing(std::make_unique<RoutingRow>(*this)),
-      m_options(std::make_unique<PricingOptions>(*this, *this)),
-      m_navigation(std::make_unique<GridNavigation>(*this, *this, *this, this)),
-      m_clear(std::make_unique<ClearSequence>(*this, *this, *this))
+      m_chain(std::make_unique<DestinationChain>(grid, *this)),
+      m_dates(std::make_unique<DateIndicatorRows>(grid, *this)),
+      m_codes(std::make_unique<SegmentCodeRows>(grid, *this)),
+      m_routing(std::make_unique<RoutingRow>(grid)),
+      m_options(std::make_unique<PricingOptions>(options, *this)),
+      m_navigation(std::make_unique<GridNavigation>(grid, options, *this, this)),
+      m_clear(std::make_unique<ClearSequence>(grid, options, *this))
 {
     const DialogFontWhileBuilding building;
     setObjectName(QStringLiteral("frmKVX"));
@@ -142,15 +140,15 @@ void frmKVX::setupLabels()
 
 void frmKVX::setupGrid()
 {
-    txtOrigin = place(new TextBox(this), Origin);
-    txtOrigin->setLimit(CodeLength);
-    txtOrigin->setFont(dialogFont(true));
-    txtOrigin->setState(BoxState::Required);
+    grid.txtOrigin = place(new TextBox(this), Origin);
+    grid.txtOrigin->setLimit(CodeLength);
+    grid.txtOrigin->setFont(dialogFont(true));
+    grid.txtOrigin->setState(BoxState::Required);
 
     for (int k = 0; k < ColumnCount; ++k)
         createColumn(k);
-    txtDest[0]->setEnabled(true);
-    txtDest[0]->setState(BoxState::Required);
+    grid.txtDest[0]->setEnabled(true);
+    grid.txtDest[0]->setState(BoxState::Required);
 }
 
 void frmKVX::createColumn(int k)
@@ -163,7 +161,7 @@ void frmKVX::createColumn(int k)
         box->setLimit(s.limit);
         box->setEnabled(false);
         box->setVisible(k <= LastColumnShownAtStart);
-        row(r).place(static_cast<std::size_t>(k), box);
+        grid.row(r).place(static_cast<std::size_t>(k), box);
     }
 }
 
@@ -176,23 +174,23 @@ void frmKVX::attachColumn(int k)
 
 void frmKVX::setupOptions()
 {
-    chkGlobalRouting = place(new QCheckBox(QStringLiteral("&Global Routing"), this), GlobalRoutingCheck);
-    fitCaption(chkGlobalRouting, false);
-    txtSales = place(new TextBox(this), Sales);
-    txtTicket = place(new TextBox(this), Ticket);
-    for (TextBox* box : {txtSales, txtTicket})
+    grid.chkGlobalRouting = place(new QCheckBox(QStringLiteral("&Global Routing"), this), GlobalRoutingCheck);
+    fitCaption(grid.chkGlobalRouting, false);
+    options.txtSales = place(new TextBox(this), Sales);
+    options.txtTicket = place(new TextBox(this), Ticket);
+    for (TextBox* box : {options.txtSales, options.txtTicket})
         box->setLimit(CodeLength);
-    cboDisc = place(new QComboBox(this), Discount);
+    options.cboDisc = place(new QComboBox(this), Discount);
     // Our edit makes the list editable by itself; setEditable(true) would first build a
     // line edit of its own to throw away, and the drop-down list before it is ever opened.
-    cboDiscEdit = new TextBox(cboDisc);
-    cboDiscEdit->setObjectName(QStringLiteral("cboDisc.edit"));
-    cboDisc->setLineEdit(cboDiscEdit);
-    cboDisc->setInsertPolicy(QComboBox::NoInsert);
-    cboDisc->setCompleter(nullptr);
-    chkRedisplay = place(new QCheckBox(QStringLiteral("&Keep Image "), this), KeepImage);
-    chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
-    for (QCheckBox* option : {chkRedisplay, chkMirrrorImage})
+    options.cboDiscEdit = new TextBox(options.cboDisc);
+    options.cboDiscEdit->setObjectName(QStringLiteral("cboDisc.edit"));
+    options.cboDisc->setLineEdit(options.cboDiscEdit);
+    options.cboDisc->setInsertPolicy(QComboBox::NoInsert);
+    options.cboDisc->setCompleter(nullptr);
+    options.chkRedisplay = place(new QCheckBox(QStringLiteral("&Keep Image "), this), KeepImage);
+    options.chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
+    for (QCheckBox* option : {options.chkRedisplay, options.chkMirrrorImage})
         fitCaption(option, false);
     StatusBar1 = place(new QStatusBar(this), StatusBar);
     StatusBar1->setSizeGripEnabled(false);
@@ -216,22 +214,22 @@ void frmKVX::setupButtons()
 
 void frmKVX::setupCheckBoxHints()
 {
-    connect(chkRedisplay, &QCheckBox::clicked, this, [this] {
-        setHint(chkRedisplay->isChecked() ? KeepImageHint : QString());
+    connect(options.chkRedisplay, &QCheckBox::clicked, this, [this] {
+        setHint(options.chkRedisplay->isChecked() ? KeepImageHint : QString());
     });
-    connect(chkMirrrorImage, &QCheckBox::clicked, this, [this] {
-        setHint(chkMirrrorImage->isChecked() ? MirrorReturnHint : QString());
+    connect(options.chkMirrrorImage, &QCheckBox::clicked, this, [this] {
+        setHint(options.chkMirrrorImage->isChecked() ? MirrorReturnHint : QString());
     });
 }
 
 void frmKVX::setupTabOrder()
 {
-    QList<QWidget*> order{txtOrigin};
+    QList<QWidget*> order{grid.txtOrigin};
     for (Row r : AllRows)
         for (int k = 0; k < ColumnCount; ++k)
-            order.append(box(r, k));
-    order << txtSales << txtTicket << cboDisc << chkRedisplay << chkMirrrorImage
-          << CmdEncDec << CmdOK << CmdClear << CmdCancel << chkGlobalRouting;
+            order.append(grid.box(r, k));
+    order << options.txtSales << options.txtTicket << options.cboDisc << options.chkRedisplay << options.chkMirrrorImage
+          << CmdEncDec << CmdOK << CmdClear << CmdCancel << grid.chkGlobalRouting;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     StatusBar1->setFocusPolicy(Qt::NoFocus);
@@ -267,7 +265,7 @@ void frmKVX::setWindowWidth(const WidthStep& step)
 bool frmKVX::eventFilter(QObject* watched, QEvent* event)
 {
     // The window sees every key before the control; it never consumes one.
-    if (watched == cboDisc && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == options.cboDisc && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
@@ -285,28 +283,31 @@ bool frmKVX::Form_Load()
     EventGuard::Scope scope;
     QString storeProblem;
     try {
-        if (ActivatePreviousInstance()) {
+        InstanceStart instance = AcquireInstance(*this);
+        if (!instance.guard) {
+            m_handedOver = instance.handedOver;
             Form_Unload();
             return false;
         }
-        OpenHostSession();
+        m_guard = std::move(instance.guard);
+        m_session = OpenHostSession();
         setWindowWidth(widthFor(LastColumnShownAtStart));
-        cboDisc->addItems(DiscountEntries);
-        cboDisc->setCurrentIndex(-1);
-        cboDisc->setEditText({});
+        options.cboDisc->addItems(DiscountEntries);
+        options.cboDisc->setCurrentIndex(-1);
+        options.cboDisc->setEditText({});
         CmdEncDec->setEnabled(true);
         show();
         activateWindow();
         QApplication::setActiveWindow(this);
-        storeProblem = FieldSettings(*this).LoadFieldSettings();
-        if (txtSales->text().isEmpty()) {
+        storeProblem = FieldSettings(grid, options).LoadFieldSettings();
+        if (options.txtSales->text().isEmpty()) {
             // The window is shown but not yet painted. Waiting in the event loop would paint
             // it now and again once the point of sale and the focus are set: a quick answer
             // is awaited without the loop, a slow one with it, under the busy cursor.
             const SocketWait::BlockFirst unpainted(unpaintedWaitMs);
-            txtSales->setText(GetOfficeID().left(3));
+            options.txtSales->setText(GetOfficeID(*m_session).left(3));
         }
-        placeStartFocus();
+        placeStartFocus(grid, *m_input);
         m_ok->requestRestored();
     } catch (...) {
         ShowFatalError();
@@ -323,81 +324,12 @@ bool frmKVX::Form_Load()
 
 void frmKVX::setUnpaintedWait(int ms) { unpaintedWaitMs = ms > 0 ? ms : DefaultUnpaintedWaitMs; }
 
-bool frmKVX::ActivatePreviousInstance()
-{
-    m_guard = std::make_unique<InstanceGuard>();
-    const InstanceGuard::Result result = m_guard->acquire();
-    if (result == InstanceGuard::Result::First) {
-        connect(m_guard.get(), &InstanceGuard::activationRequested, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            raise();
-            activateWindow();
-        });
-        return false;
-    }
-    m_handedOver = result == InstanceGuard::Result::OtherActivated;
-    // Hide this instance's name from the search for the running one.
-    AppInfo::setTitle(QStringLiteral("X"));
-    setWindowTitle(QStringLiteral("X"));
-    if (result == InstanceGuard::Result::OtherUnreachable)
-        Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), err::FailedToDisplayText,
-                                      m_guard->unreachableReason());
-    return true;
-}
-
-void frmKVX::OpenHostSession()
-{
-    try {
-        m_session = HostSession::Create();
-    } catch (...) {
-        ErrorReporter& reporter = ErrorDefinitions::Reporter();
-        try {
-            throw;
-        } catch (const ComponentError& e) {
-            if (err::isComponentNumber(e.number))
-                reporter.RaiseError(e.number - err::Base, AppInfo::exeName(), e.description);
-        } catch (...) {
-        }
-        reporter.RaiseError(err::NoSession, AppInfo::exeName(), err::NoSessionText, describeCurrentException());
-    }
-}
-
-QString frmKVX::GetOfficeID()
-{
-    try {
-        const OfficeProfile profile(m_session->profile());
-        ProfileRecord request;
-        const QString query = profile.BuildQuery(request);
-        const QString response = m_session->SendCommand(query);
-        const ProfileRecord record = profile.ParseResponse(response);
-        const QVariant field = record.Item(QVariant(OfficeIdKey));
-        return ProfileGlobals::instance().FieldText(field);
-    } catch (...) {
-        ErrorDefinitions::Reporter().PassOn(err::General, err::GeneralText);
-    }
-}
-
-void frmKVX::placeStartFocus()
-{
-    if (txtOrigin->text().isEmpty()) {
-        txtOrigin->setFocus();
-        return;
-    }
-    for (int k = 0; k < LastColumn; ++k) {
-        if (!m_input->hasDestination(k)) {
-            txtDest[k]->setFocus();
-            return;
-        }
-    }
-}
-
 void frmKVX::Form_Activate()
 {
     EventGuard::run([this] {
         m_routing->applyActivationRule();
-        if (txtOrigin->text().isEmpty())
-            txtOrigin->setFocus();
+        if (grid.txtOrigin->text().isEmpty())
+            grid.txtOrigin->setFocus();
     });
 }
 
@@ -429,38 +361,9 @@ void frmKVX::CmdCancel_Click() { Form_Unload(); }
 void frmKVX::CmdOK_Click()
 {
     EventGuard::Scope scope;
-    const bool keepImage = chkRedisplay->isChecked();
-    bool hidden = false;
-    try {
-        // checks → save → render and send; then either close, or start a fresh pricing
-        // input from what the window shows.
-        Validation(*this, *this, *m_input).CheckAll();
-        MirrorReturn mirror(*this, *this, *m_input);
-        if (!mirror.CheckMirrorLimit())
-            return;
-        if (!keepImage) {
-            hide();
-            hidden = true;
-        }
-        FieldSettings(*this).SaveFieldSettings();
-        if (!m_session)
-            ErrorDefinitions::Reporter().RaiseError(err::NoSession, AppInfo::exeName(), err::NoSessionText);
-        SendPricingCommand(*m_input, *m_session, chkMirrrorImage->isChecked());
-        if (!keepImage) {
-            Form_Unload();
-            return;
-        }
-        startFreshInput();
-        mirror.ReassignValues(*m_input);
-    } catch (...) {
-        ErrorDefinitions::Reporter().ShowError();
-        if (hidden)
-            comeBack();
-    }
+    SendWindow window{[this] { hide(); }, [this] { comeBack(); }, [this] { Form_Unload(); }};
+    SendSequence(grid, options, *m_input, m_session.get(), std::move(window)).CmdOK_Click();
 }
-
-// The request starts again as a new one and is filled from the window (ReassignValues).
-void frmKVX::startFreshInput() { m_input->ClearRequest(); }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and
 // sent again.
@@ -482,7 +385,7 @@ void frmKVX::CmdEncDec_Click()
     }
     // The box left for the dialog; before any code box has lost the focus there is none,
     // and the origin is where a request starts.
-    TextBox* from = txtCurrentField ? txtCurrentField : txtOrigin;
+    TextBox* from = txtCurrentField ? txtCurrentField : grid.txtOrigin;
     // Only OK transfers a code; Cancel, the window frame and a dialog that could not
     // start leave every box as it was, and the agent goes on where they left off.
     if (chosen)

@@ -28,7 +28,7 @@ class PricingOptions;
 class RoutingRow;
 class SegmentCodeRows;
 
-class frmKVX : public QDialog, public GridBoxes, public OptionBoxes, public FormSurface {
+class frmKVX : public QDialog, public FormSurface {
     Q_OBJECT
 public:
     explicit frmKVX(QWidget* parent = nullptr);
@@ -53,7 +53,10 @@ public:
     void CmdOK_Click();
     void CmdEncDec_Click();
 
-    // --- the controls beside the boxes, named as the agent's tools and tests know them
+    // --- the controls, named as the agent's tools and tests know them: the grid's boxes,
+    // the options' boxes, and the buttons and status bar beside them
+    GridBoxes grid;
+    OptionBoxes options;
     QFrame* fraControl = nullptr;
     QPushButton* CmdEncDec = nullptr;
     QPushButton* CmdOK = nullptr;
@@ -101,12 +104,7 @@ private:
     void setupKeyPreview();
     void setupCheckBoxHints();
 
-    bool ActivatePreviousInstance();
-    void OpenHostSession();
-    [[nodiscard]] QString GetOfficeID();
     void ShowFatalError();
-    void placeStartFocus();
-    void startFreshInput();
     void comeBack();
 
     std::unique_ptr<PricingInput> m_input;

@@ -126,7 +126,7 @@ private Q_SLOTS:
             QVERIFY(dialog.hint().isEmpty());
             press(Qt::Key_Escape);
         });
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         QVERIFY(pressEncode(fx));
         QVERIFY(open.ran());
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
             QCOMPARE(dialog.encCity->list()->accessibleDescription(), QLatin1String(frmEncDec::ChoiceHint));
             press(Qt::Key_Escape);
         });
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         QVERIFY(pressEncode(fx));
         QVERIFY(open.ran());
     }
@@ -213,9 +213,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         QCOMPARE(fx.host.commands(), QStringList{buildLookupQuery(QStringLiteral("oslo"))});
         QCOMPARE(fx->strEncode, QStringLiteral("OSL"));
-        QCOMPARE(fx->txtDest[1]->text(), QStringLiteral("OSL"));
+        QCOMPARE(fx->grid.txtDest[1]->text(), QStringLiteral("OSL"));
         QCOMPARE(fx.request().segments[1].dest, QStringLiteral("OSL"));
-        QVERIFY(fx->txtDate[1]->isEnabled());
+        QVERIFY(fx->grid.txtDate[1]->isEnabled());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(2)"));
     }
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fill(fx, {"osl", "lo"});
-        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("LO"));
+        QCOMPARE(fx->grid.txtDest[0]->text(), QStringLiteral("LO"));
         WhileOpen open([](frmEncDec& dialog) {
             type(QStringLiteral("os"));
             // OK is disabled at two characters; its reaction still decides the code.
@@ -234,8 +234,8 @@ private Q_SLOTS:
         QVERIFY(pressEncode(fx));
         QVERIFY(open.ran());
         QCOMPARE(fx->strEncode, QString());
-        QCOMPARE(fx->txtDest[0]->text(), QString());
-        QCOMPARE(fx->txtDest[0]->background(), Yellow);
+        QCOMPARE(fx->grid.txtDest[0]->text(), QString());
+        QCOMPARE(fx->grid.txtDest[0]->background(), Yellow);
     }
 
     void clearEmptiesTheControlAndKeepsTheDialogOpen()
@@ -293,7 +293,7 @@ private Q_SLOTS:
         });
         QVERIFY(pressEncode(fx));
         QVERIFY(open.ran());
-        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("OSL"));
+        QCOMPARE(fx->grid.txtDest[0]->text(), QStringLiteral("OSL"));
     }
 
     // Cancel, Esc, the window frame and a dialog that cannot start all write nothing: the
@@ -382,7 +382,7 @@ private Q_SLOTS:
         fx->CmdEncDec->click();
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
         QVERIFY(open.ran());
-        QCOMPARE(fx->txtOrigin->text(), QStringLiteral("OSL"));
+        QCOMPARE(fx->grid.txtOrigin->text(), QStringLiteral("OSL"));
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(0)"));
     }
 };

@@ -20,7 +20,7 @@ void verifyFreshLayout(FormFixture& fx)
     QCOMPARE(f.frameLeftTwips(), 4500);
     for (int k = 0; k < ColumnCount; ++k) {
         for (Row row : layout::AllRows) {
-            TextBox* box = f.box(row, k);
+            TextBox* box = f.grid.box(row, k);
             const QByteArray where = box->objectName().toLatin1();
             QVERIFY2(box->text().isEmpty(), where);
             QCOMPARE_NE(box->isHidden(), row != Row::GlobalRouting && k <= 4);
@@ -31,16 +31,16 @@ void verifyFreshLayout(FormFixture& fx)
         }
     }
     for (int k = 1; k <= 4; ++k)
-        QVERIFY(!f.txtDest[k]->isEnabled());
-    QVERIFY(!f.chkGlobalRouting->isChecked());
-    QVERIFY(f.txtOrigin->text().isEmpty());
-    QCOMPARE(f.txtOrigin->background(), Yellow);
-    QCOMPARE(f.txtDest[0]->background(), Yellow);
-    QVERIFY(f.txtSales->text().isEmpty());
-    QVERIFY(f.txtTicket->text().isEmpty());
-    QVERIFY(!f.txtTicket->isEnabled());
-    QCOMPARE(f.txtTicket->background(), LightGrey);
-    QVERIFY(f.cboDisc->currentText().isEmpty());
+        QVERIFY(!f.grid.txtDest[k]->isEnabled());
+    QVERIFY(!f.grid.chkGlobalRouting->isChecked());
+    QVERIFY(f.grid.txtOrigin->text().isEmpty());
+    QCOMPARE(f.grid.txtOrigin->background(), Yellow);
+    QCOMPARE(f.grid.txtDest[0]->background(), Yellow);
+    QVERIFY(f.options.txtSales->text().isEmpty());
+    QVERIFY(f.options.txtTicket->text().isEmpty());
+    QVERIFY(!f.options.txtTicket->isEnabled());
+    QCOMPARE(f.options.txtTicket->background(), LightGrey);
+    QVERIFY(f.options.cboDisc->currentText().isEmpty());
     QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
     QCOMPARE(f.hint(), QString::fromLatin1(layout::DestinationHint));
     QVERIFY(f.CmdEncDec->isEnabled());
@@ -60,23 +60,23 @@ private Q_SLOTS:
         QVERIFY(fx.fill(QStringLiteral("chain=11 chkGlobalRouting=1 txtGlobalRouting(3)=PO txtDate(1)=02SEP "
                                               "txtAir(10)=LH txtClass(7)=C txtInd(5)=1B txtSales=FRA txtTicket=CPH "
                                               "chkRedisplay=1 chkMirrrorImage=1")));
-        fx->cboDisc->setCurrentIndex(2);
-        fx->txtDest[3]->setFocus();
-        fx->txtAir[2]->setFocus();
-        QCOMPARE(fx->txtDate[0]->background(), Yellow);
+        fx->options.cboDisc->setCurrentIndex(2);
+        fx->grid.txtDest[3]->setFocus();
+        fx->grid.txtAir[2]->setFocus();
+        QCOMPARE(fx->grid.txtDate[0]->background(), Yellow);
         QCOMPARE(fx->windowWidthTwips(), 10935);
-        QVERIFY(!fx->txtGlobalRouting[8]->isHidden());
+        QVERIFY(!fx->grid.txtGlobalRouting[8]->isHidden());
 
         QTest::mouseClick(fx->CmdClear, Qt::LeftButton);
 
         verifyFreshLayout(fx);
-        QVERIFY(fx->chkRedisplay->isChecked());
-        QVERIFY(fx->chkMirrrorImage->isChecked());
-        QCOMPARE(fx->txtCurrentField, fx->txtDest[3]);
-        QVERIFY(fx->txtDest[0]->isEnabled());
+        QVERIFY(fx->options.chkRedisplay->isChecked());
+        QVERIFY(fx->options.chkMirrrorImage->isChecked());
+        QCOMPARE(fx->txtCurrentField, fx->grid.txtDest[3]);
+        QVERIFY(fx->grid.txtDest[0]->isEnabled());
         // The first date was yellow and nothing made it white again.
-        QCOMPARE(fx->txtDate[0]->background(), Yellow);
-        QVERIFY(fx->txtDest[9]->isBold());
+        QCOMPARE(fx->grid.txtDate[0]->background(), Yellow);
+        QVERIFY(fx->grid.txtDest[9]->isBold());
     }
 
     // The emptied indicators reopen the column after them: with every destination empty
@@ -86,8 +86,8 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill(QStringLiteral("chain=7 txtInd(0)=1 txtInd(2)=2")));
-        QCOMPARE(fx->txtAir[3]->background(), LightGrey);
-        fx->txtDest[6]->setFocus();
+        QCOMPARE(fx->grid.txtAir[3]->background(), LightGrey);
+        fx->grid.txtDest[6]->setFocus();
 
         // The access key presses the button at once.
         QSignalSpy pressed(fx->CmdClear, &QPushButton::clicked);
@@ -98,10 +98,10 @@ private Q_SLOTS:
         for (int k = 0; k <= 4; ++k) {
             const bool open = k == 1 || k == 3;
             for (Row row : {Row::Date, Row::Air, Row::Class, Row::GlobalRouting})
-                QVERIFY2(fx->box(row, k)->isEnabled() == open, qPrintable(fx->box(row, k)->objectName()));
-            QVERIFY(!fx->txtInd[k]->isEnabled());
+                QVERIFY2(fx->grid.box(row, k)->isEnabled() == open, qPrintable(fx->grid.box(row, k)->objectName()));
+            QVERIFY(!fx->grid.txtInd[k]->isEnabled());
         }
-        QCOMPARE(fx->txtClass[3]->background(), White);
+        QCOMPARE(fx->grid.txtClass[3]->background(), White);
     }
 
     // On an empty window only the explicit steps act: no box changes, so no reaction runs.
@@ -110,23 +110,23 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx->CmdClear->click();
-        fx->chkGlobalRouting->setChecked(true);
-        fx->txtDest[2]->show();
-        fx->txtDest[6]->show();
-        fx->txtDest[3]->setEnabled(true);
-        fx->txtDate[4]->setState(BoxState::Required);
-        fx->txtTicket->setEnabled(true);
+        fx->grid.chkGlobalRouting->setChecked(true);
+        fx->grid.txtDest[2]->show();
+        fx->grid.txtDest[6]->show();
+        fx->grid.txtDest[3]->setEnabled(true);
+        fx->grid.txtDate[4]->setState(BoxState::Required);
+        fx->options.txtTicket->setEnabled(true);
         fx->CmdOK->setEnabled(true);
         fx->CmdOK->setDefault(true);
         fx->setWindowWidth(layout::widthFor(7));
-        fx->chkRedisplay->setFocus();
+        fx->options.chkRedisplay->setFocus();
         fx->pricingInput().SetDiscount(QStringLiteral("CH"));
 
         QList<QSharedPointer<QSignalSpy>> changes;
         for (TextBox* box : test::allBoxes(fx.form()))
             changes.append(QSharedPointer<QSignalSpy>::create(box, &QLineEdit::textChanged));
-        QSignalSpy discount(fx->cboDisc, &QComboBox::editTextChanged);
-        QSignalSpy routing(fx->chkGlobalRouting, &QCheckBox::toggled);
+        QSignalSpy discount(fx->options.cboDisc, &QComboBox::editTextChanged);
+        QSignalSpy routing(fx->grid.chkGlobalRouting, &QCheckBox::toggled);
 
         fx->CmdClear->click();
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(discount.count(), 0);
         QCOMPARE(routing.count(), 1);
         verifyFreshLayout(fx);
-        for (TextBox* box : test::boxesOf(fx->txtDest))
+        for (TextBox* box : test::boxesOf(fx->grid.txtDest))
             QVERIFY(!box->isBold());
     }
 };

@@ -15,7 +15,7 @@ QString colours(frmKVX& f, Row row, int count)
 {
     QString letters;
     for (int k = 0; k < count; ++k) {
-        const QColor c = f.box(row, k)->background();
+        const QColor c = f.grid.box(row, k)->background();
         letters += c == White ? u'W' : c == Yellow ? u'Y' : c == LightGrey ? u'G' : u'?';
     }
     return letters;
@@ -26,7 +26,7 @@ QString openFlags(frmKVX& f, int k)
 {
     QString flags;
     for (Row row : NextSegmentRows)
-        flags += f.box(row, k)->isEnabled() ? u'1' : u'0';
+        flags += f.grid.box(row, k)->isEnabled() ? u'1' : u'0';
     return flags;
 }
 
@@ -80,10 +80,10 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx.typeChain(2);
         fx.desktop.reset();
-        fx.typeInto(fx->txtInd[0], keys);
-        QTEST(fx->txtInd[0]->text(), "text");
+        fx.typeInto(fx->grid.txtInd[0], keys);
+        QTEST(fx->grid.txtInd[0]->text(), "text");
         QTEST(fx.desktop.beeps, "beeps");
-        QVERIFY(fx->txtInd[0]->isBold());
+        QVERIFY(fx->grid.txtInd[0]->isBold());
     }
 
     // A full box moves on to the next one of its row, caret at the start, when that one is open.
@@ -148,12 +148,12 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx.typeChain(destinations);
         for (int k = 0; k < indicators.size(); ++k)
-            fx.typeInto(fx->txtInd[k], indicators[k]);
+            fx.typeInto(fx->grid.txtInd[k], indicators[k]);
         for (int k = 0; k < dates.size(); ++k) {
             if (dates[k].isEmpty())
                 continue;
-            QVERIFY2(fx->txtDate[k]->isEnabled(), qPrintable(fx->txtDate[k]->objectName()));
-            fx.typeInto(fx->txtDate[k], dates[k]);
+            QVERIFY2(fx->grid.txtDate[k]->isEnabled(), qPrintable(fx->grid.txtDate[k]->objectName()));
+            fx.typeInto(fx->grid.txtDate[k], dates[k]);
             QCOMPARE(fx.request().segments[k].date, dates[k].toUpper());
         }
         QTEST(colours(fx.form(), Row::Date, destinations + 1), "colours");
@@ -167,11 +167,11 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(1);
-        fx.typeInto(fx->txtDate[0], "01sep");
+        fx.typeInto(fx->grid.txtDate[0], "01sep");
         QVERIFY(fx->CmdOK->isEnabled());
-        fx->txtDate[5]->setState(BoxState::NotApplicable);
-        fx->txtDate[5]->setText(QStringLiteral("0"));
-        QCOMPARE(fx->txtDate[5]->background(), White);
+        fx->grid.txtDate[5]->setState(BoxState::NotApplicable);
+        fx->grid.txtDate[5]->setText(QStringLiteral("0"));
+        QCOMPARE(fx->grid.txtDate[5]->background(), White);
         QVERIFY(fx->CmdOK->isEnabled());
         QCOMPARE(fx.request().segments[5].date, QStringLiteral("0"));
     }
@@ -198,11 +198,11 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(3);
-        fx.typeInto(fx->txtInd[0], keys);
+        fx.typeInto(fx->grid.txtInd[0], keys);
         QTEST(openFlags(fx.form(), 1), "open");
         QString segmentColours;
         for (Row row : NextSegmentRows) {
-            const QColor c = fx->box(row, 1)->background();
+            const QColor c = fx->grid.box(row, 1)->background();
             segmentColours += c == White ? u'W' : c == LightGrey ? u'G' : u'?';
         }
         QTEST(segmentColours, "colours");
@@ -215,18 +215,18 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(4);
-        fx.typeInto(fx->txtInd[2], "2");
-        QCOMPARE(fx->txtAir[3]->background(), LightGrey);
-        fx->txtDest[3]->setFocus();
-        fx->txtDest[3]->selectAll();
+        fx.typeInto(fx->grid.txtInd[2], "2");
+        QCOMPARE(fx->grid.txtAir[3]->background(), LightGrey);
+        fx->grid.txtDest[3]->setFocus();
+        fx->grid.txtDest[3]->selectAll();
         fx.key(Qt::Key_Backspace);
-        fx->txtInd[2]->setFocus();
+        fx->grid.txtInd[2]->setFocus();
         fx.key(Qt::Key_Backspace);
         fx.type("1");
-        QCOMPARE(fx->txtInd[2]->text(), QStringLiteral("1"));
+        QCOMPARE(fx->grid.txtInd[2]->text(), QStringLiteral("1"));
         for (Row row : {Row::Air, Row::Class, Row::GlobalRouting}) {
-            QVERIFY(!fx->box(row, 3)->isEnabled());
-            QCOMPARE(fx->box(row, 3)->background(), LightGrey);
+            QVERIFY(!fx->grid.box(row, 3)->isEnabled());
+            QCOMPARE(fx->grid.box(row, 3)->background(), LightGrey);
         }
     }
 
@@ -235,10 +235,10 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(ColumnCount);
-        fx.typeInto(fx->txtInd[10], "2");
+        fx.typeInto(fx->grid.txtInd[10], "2");
         QCOMPARE(fx.request().segments[10].ind, QStringLiteral("2"));
         QCOMPARE(openFlags(fx.form(), 10), QStringLiteral("1111"));
-        QCOMPARE(fx->txtAir[10]->background(), White);
+        QCOMPARE(fx->grid.txtAir[10]->background(), White);
     }
 
     // An indicator given by code to a closed box still sets the next segment; the request
@@ -248,13 +248,13 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(3);
-        fx->txtDest[0]->setFocus();
+        fx->grid.txtDest[0]->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
-        QVERIFY(!fx->txtInd[0]->isEnabled());
-        fx->txtInd[0]->setText(QStringLiteral("2"));
+        QVERIFY(!fx->grid.txtInd[0]->isEnabled());
+        fx->grid.txtInd[0]->setText(QStringLiteral("2"));
         QCOMPARE(openFlags(fx.form(), 1), QStringLiteral("0000"));
-        QCOMPARE(fx->txtAir[1]->background(), LightGrey);
+        QCOMPARE(fx->grid.txtAir[1]->background(), LightGrey);
         QCOMPARE(fx.request().segments[0].ind, QStringLiteral("2"));
         QVERIFY2(fx->pricingInput().GetCommand().startsWith(QStringLiteral("FQIOSL=LO=")),
                  qPrintable(fx->pricingInput().GetCommand()));
@@ -265,9 +265,9 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(2);
-        fx->txtInd[0]->setText(QStringLiteral("1BT"));
+        fx->grid.txtInd[0]->setText(QStringLiteral("1BT"));
         QCOMPARE(fx.request().segments[0].ind, QStringLiteral("1B"));
-        QCOMPARE(fx->txtInd[0]->text(), QStringLiteral("1BT"));
+        QCOMPARE(fx->grid.txtInd[0]->text(), QStringLiteral("1BT"));
     }
 
     void focusShowsTheHint_data()

@@ -42,25 +42,25 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         if (routing)
-            QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-        fx->txtOrigin->setFocus();
+            QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
+        fx->grid.txtOrigin->setFocus();
         fx.type("osl");
-        QCOMPARE(fx->txtOrigin->background(), White);
+        QCOMPARE(fx->grid.txtOrigin->background(), White);
         for (int k = 0; k < ColumnCount; ++k) {
             QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(%1)").arg(k));
             fx.type(Codes[k].toLower());
-            TextBox* dest = fx->txtDest[k];
+            TextBox* dest = fx->grid.txtDest[k];
             QCOMPARE(dest->text(), Codes[k]);
             QVERIFY(dest->isBold());
             QCOMPARE(fx.request().segments[k].dest, Codes[k]);
             for (Row row : SegmentRows)
-                QVERIFY2(fx->box(row, k)->isEnabled(), qPrintable(fx->box(row, k)->objectName()));
-            QCOMPARE(fx->txtDate[k]->background(), Yellow);
+                QVERIFY2(fx->grid.box(row, k)->isEnabled(), qPrintable(fx->grid.box(row, k)->objectName()));
+            QCOMPARE(fx->grid.txtDate[k]->background(), Yellow);
             QVERIFY(!fx->CmdOK->isEnabled());
             if (k < 10) {
                 QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(%1)").arg(k + 1));
-                QVERIFY(fx->txtDest[k + 1]->isEnabled());
-                QCOMPARE(fx->txtDest[k + 1]->cursorPosition(), 0);
+                QVERIFY(fx->grid.txtDest[k + 1]->isEnabled());
+                QCOMPARE(fx->grid.txtDest[k + 1]->cursorPosition(), 0);
             } else {
                 QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(10)"));
             }
@@ -70,9 +70,9 @@ private Q_SLOTS:
             for (int c = 0; c < ColumnCount; ++c) {
                 const QString at = QStringLiteral("after txtDest(%1), column %2").arg(k).arg(c);
                 for (Row row : {Row::Dest, Row::Date, Row::Air, Row::Class})
-                    QVERIFY2(fx->box(row, c)->isHidden() == (c > highest), qPrintable(at));
-                QVERIFY2(fx->txtInd[c]->isHidden() == (c > highestIndicator), qPrintable(at));
-                QVERIFY2(fx->txtGlobalRouting[c]->isHidden() == (!routing || c > highest), qPrintable(at));
+                    QVERIFY2(fx->grid.box(row, c)->isHidden() == (c > highest), qPrintable(at));
+                QVERIFY2(fx->grid.txtInd[c]->isHidden() == (c > highestIndicator), qPrintable(at));
+                QVERIFY2(fx->grid.txtGlobalRouting[c]->isHidden() == (!routing || c > highest), qPrintable(at));
             }
             QCOMPARE(fx->windowWidthTwips(), widths[highest - 4]);
             QCOMPARE(fx->frameLeftTwips(), frames[highest - 4]);
@@ -119,10 +119,10 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(ColumnCount);
-        fx->txtDest[10]->setText(QStringLiteral("SI"));
+        fx->grid.txtDest[10]->setText(QStringLiteral("SI"));
         const PricingRequest before = fx.request();
-        QList<TextBox*> boxes{fx->txtOrigin};
-        for (TextBox* box : test::boxesOf(fx->txtDest))
+        QList<TextBox*> boxes{fx->grid.txtOrigin};
+        for (TextBox* box : test::boxesOf(fx->grid.txtDest))
             boxes << box;
         for (TextBox* box : boxes) {
             box->setFocus();
@@ -156,24 +156,24 @@ private Q_SLOTS:
         const QStringList shown = shownBoxes(fx.form());
         const int width = fx->windowWidthTwips();
 
-        fx->txtDest[k]->setFocus();
+        fx->grid.txtDest[k]->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
         QCOMPARE(fx.request().segments[k].dest, Codes[k].left(2));
-        QVERIFY(!fx->txtDest[k + 1]->isEnabled());
-        QCOMPARE(fx->txtDest[k + 1]->text(), Codes[k + 1]);
+        QVERIFY(!fx->grid.txtDest[k + 1]->isEnabled());
+        QCOMPARE(fx->grid.txtDest[k + 1]->text(), Codes[k + 1]);
         for (Row row : SegmentRows)
-            QVERIFY2(!fx->box(row, k)->isEnabled(), qPrintable(fx->box(row, k)->objectName()));
-        QCOMPARE(fx->txtDate[k]->background(), White);
+            QVERIFY2(!fx->grid.box(row, k)->isEnabled(), qPrintable(fx->grid.box(row, k)->objectName()));
+        QCOMPARE(fx->grid.txtDate[k]->background(), White);
         QCOMPARE(shownBoxes(fx.form()), shown);
         QCOMPARE(fx->windowWidthTwips(), width);
 
         fx.type(Codes[k].right(1).toLower());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(%1)").arg(k + 1));
-        QCOMPARE(fx->txtDest[k + 1]->cursorPosition(), 0);
-        QVERIFY(fx->txtDest[k + 1]->isEnabled());
+        QCOMPARE(fx->grid.txtDest[k + 1]->cursorPosition(), 0);
+        QVERIFY(fx->grid.txtDest[k + 1]->isEnabled());
         for (Row row : SegmentRows)
-            QVERIFY(fx->box(row, k)->isEnabled());
+            QVERIFY(fx->grid.box(row, k)->isEnabled());
     }
 
     // Encode is for looking up a code: it closes when no destination is left to fill.
@@ -183,23 +183,23 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx.typeChain(ColumnCount);
         QVERIFY(!fx->CmdEncDec->isEnabled());
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         QVERIFY(fx->CmdEncDec->isEnabled());
-        fx->txtDest[5]->setFocus();
+        fx->grid.txtDest[5]->setFocus();
         QVERIFY(!fx->CmdEncDec->isEnabled());
 
         // Destination 9 cut short closes destination 10, which keeps its code.
-        fx->txtDest[9]->setFocus();
+        fx->grid.txtDest[9]->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
-        QVERIFY(!fx->txtDest[10]->isEnabled());
-        QCOMPARE(fx->txtDest[10]->text(), QStringLiteral("SIN"));
+        QVERIFY(!fx->grid.txtDest[10]->isEnabled());
+        QCOMPARE(fx->grid.txtDest[10]->text(), QStringLiteral("SIN"));
 
         // A code written into destination 10 (as the encode dialog does) closes Encode
         // when destinations 0 to 8 are complete, whatever destination 9 holds.
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         QVERIFY(fx->CmdEncDec->isEnabled());
-        fx->txtDest[10]->setText(QStringLiteral("BCN"));
+        fx->grid.txtDest[10]->setText(QStringLiteral("BCN"));
         QVERIFY(!fx->CmdEncDec->isEnabled());
     }
 
@@ -208,23 +208,23 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(1);
-        fx->txtDate[0]->setFocus();
+        fx->grid.txtDate[0]->setFocus();
         fx.type("01sep");
         QVERIFY(fx->CmdOK->isEnabled());
 
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         fx.key(Qt::Key_End);
         fx.key(Qt::Key_Backspace);
-        QCOMPARE(fx->txtOrigin->background(), Yellow);
+        QCOMPARE(fx->grid.txtOrigin->background(), Yellow);
         QVERIFY(fx->CmdOK->isEnabled());
         fx.type("l");
 
         fx->CmdOK->setDefault(true);
-        fx->txtDest[0]->setFocus();
-        fx->txtDest[0]->selectAll();
+        fx->grid.txtDest[0]->setFocus();
+        fx->grid.txtDest[0]->selectAll();
         fx.key(Qt::Key_Backspace);
         QCOMPARE(fx.request().segments[0].dest, QString());
-        QCOMPARE(fx->txtDest[0]->background(), Yellow);
+        QCOMPARE(fx->grid.txtDest[0]->background(), Yellow);
         QVERIFY(!fx->CmdOK->isEnabled());
         QVERIFY(!fx->CmdOK->isDefault());
     }
@@ -244,13 +244,13 @@ private Q_SLOTS:
         QFETCH(bool, complete);
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->txtOrigin->setText(QStringLiteral("OSL"));
-        fx->txtDest[0]->setText(code);
-        QCOMPARE(fx->txtDest[0]->text(), code);
+        fx->grid.txtOrigin->setText(QStringLiteral("OSL"));
+        fx->grid.txtDest[0]->setText(code);
+        QCOMPARE(fx->grid.txtDest[0]->text(), code);
         QCOMPARE(fx.request().segments[0].dest, code);
-        QCOMPARE(fx->txtDest[1]->isEnabled(), complete);
-        QCOMPARE(fx->txtDate[0]->isEnabled(), complete);
-        QCOMPARE(fx->txtDest[0]->background(), complete ? White : Yellow);
+        QCOMPARE(fx->grid.txtDest[1]->isEnabled(), complete);
+        QCOMPARE(fx->grid.txtDate[0]->isEnabled(), complete);
+        QCOMPARE(fx->grid.txtDest[0]->background(), complete ? White : Yellow);
     }
 
     void leavingABoxRemembersItAndClearsTheHint()
@@ -260,11 +260,11 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QCOMPARE(fx->hint(), hint);
         fx.type("osl");
-        QCOMPARE(fx->txtCurrentField, fx->txtOrigin);
+        QCOMPARE(fx->txtCurrentField, fx->grid.txtOrigin);
         QCOMPARE(fx->hint(), hint);
-        fx->chkRedisplay->setFocus();
+        fx->options.chkRedisplay->setFocus();
         QCOMPARE(fx->hint(), QString());
-        QCOMPARE(fx->txtCurrentField, fx->txtDest[0]);
+        QCOMPARE(fx->txtCurrentField, fx->grid.txtDest[0]);
     }
 };
 

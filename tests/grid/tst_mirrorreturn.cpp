@@ -55,9 +55,9 @@ private Q_SLOTS:
 
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->chkMirrrorImage->setChecked(mirror);
+        fx->options.chkMirrrorImage->setChecked(mirror);
         QVERIFY(fx.fill(destinations(count)));
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         QCOMPARE(fx.form().pricingInput().lastDestination(), count - 1);
         fx->CmdOK_Click();
 
@@ -92,11 +92,11 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.typeFields(test::ThreeLegs));
-        fx->cboDisc->setCurrentIndex(fx->cboDisc->findText("UP - Korvales incl public"));
+        fx->options.cboDisc->setCurrentIndex(fx->options.cboDisc->findText("UP - Korvales incl public"));
         const PricingRequest shown = fx.request();
         QCOMPARE(shown.discount, QStringLiteral("UP - Korvales incl public"));
         PricingInput fresh;
-        MirrorReturn(fx.form(), fx.form(), fx.form().pricingInput()).ReassignValues(fresh);
+        MirrorReturn(fx->grid, fx->options, fx.form().pricingInput()).ReassignValues(fresh);
         QCOMPARE(fresh.request(), shown);
     }
 
@@ -107,14 +107,14 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill({"txtDest(0)=LON", "txtDate(0)=01SEP", "txtSales=", "txtInd(3)=1B"}));
-        QVERIFY(!fx->txtInd[3]->isEnabled());
+        QVERIFY(!fx->grid.txtInd[3]->isEnabled());
         PricingInput input;
         input.SetOrigin("ORG");
         input.SetPointOfSale("SAL");
         input.SetPointOfTicketing("TKT");
         input.SetIndicator(3, "2");
         input.SetDiscount("CH");
-        MirrorReturn(fx.form(), fx.form(), fx.form().pricingInput()).ReassignValues(input);
+        MirrorReturn(fx->grid, fx->options, fx.form().pricingInput()).ReassignValues(input);
         const PricingRequest& request = input.request();
         QCOMPARE(request.origin, QStringLiteral("ORG"));
         QCOMPARE(request.sales, QStringLiteral("SAL"));

@@ -159,15 +159,15 @@ private Q_SLOTS:
         QVERIFY(fx.fill(QStringLiteral("chain=3")));
         enter(fx, QStringLiteral("txtDest(2)"));
         fx.key(Qt::Key_Right);
-        QCOMPARE(fx->txtDest[2]->cursorPosition(), 2);
+        QCOMPARE(fx->grid.txtDest[2]->cursorPosition(), 2);
         fx.key(Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(fx->txtDest[2]->selectedText(), QStringLiteral("R"));
+        QCOMPARE(fx->grid.txtDest[2]->selectedText(), QStringLiteral("R"));
 
         enter(fx, QStringLiteral("txtDest(1)"));
         fx.key(Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(0)"));
-        QCOMPARE(fx->txtDest[1]->cursorPosition(), 0);
-        QCOMPARE(fx->txtDest[0]->selectedText(), QStringLiteral("LON"));
+        QCOMPARE(fx->grid.txtDest[1]->cursorPosition(), 0);
+        QCOMPARE(fx->grid.txtDest[0]->selectedText(), QStringLiteral("LON"));
     }
 
     void homeFromAnywhere_data()
@@ -184,14 +184,14 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill(QStringLiteral("chain=2")));
-        fx->txtOrigin->setCursorPosition(2);
+        fx->grid.txtOrigin->setCursorPosition(2);
         test::controlNamed(fx.form(), from)->setFocus();
         QCOMPARE(fx.focusedName(), from);
 
         fx.key(Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
-        QCOMPARE(fx->txtOrigin->cursorPosition(), 0);
-        QVERIFY(!fx->txtOrigin->hasSelectedText());
+        QCOMPARE(fx->grid.txtOrigin->cursorPosition(), 0);
+        QVERIFY(!fx->grid.txtOrigin->hasSelectedText());
     }
 
     // The release in a destination box makes OK the default; a yellow date disables OK
@@ -208,7 +208,7 @@ private Q_SLOTS:
         fx.key(Qt::Key_Return);
         QCOMPARE(pressed.count(), 0);
 
-        fx->txtDate[0]->setFocus();
+        fx->grid.txtDate[0]->setFocus();
         fx.type(QStringLiteral("01sep"));
         QVERIFY(fx->CmdOK->isEnabled());
         QVERIFY(fx->CmdOK->isDefault());
@@ -239,7 +239,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill(script));
-        fx->txtDest[0]->setFocus();
+        fx->grid.txtDest[0]->setFocus();
         fx.key(Qt::Key_End);
         QCOMPARE(fx->CmdOK->isEnabled(), okEnabled);
         QCOMPARE(fx->CmdOK->isDefault(), okDefault);
@@ -264,9 +264,9 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill(script));
-        fx->txtDest[0]->setFocus();
+        fx->grid.txtDest[0]->setFocus();
         fx->CmdEncDec->setEnabled(before);
-        QTest::keyRelease(fx->txtDest[0], Qt::Key_Shift);
+        QTest::keyRelease(fx->grid.txtDest[0], Qt::Key_Shift);
         QCOMPARE(fx->CmdEncDec->isEnabled(), after);
     }
 
@@ -278,28 +278,28 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QVERIFY(fx.fill(QStringLiteral("txtSales=FRA")));
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
-        fx->txtTicket->setEnabled(false);
-        fx->txtTicket->setState(BoxState::NotApplicable);
-        fx->txtSales->setFocus();
-        fx->txtSales->setCursorPosition(3);
+        fx->options.txtTicket->setEnabled(false);
+        fx->options.txtTicket->setState(BoxState::NotApplicable);
+        fx->options.txtSales->setFocus();
+        fx->options.txtSales->setCursorPosition(3);
         QTest::keyPress(fx.focused(), Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
         QTest::keyRelease(fx.focused(), Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
-        QVERIFY(fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->background(), White);
+        QVERIFY(fx->options.txtTicket->isEnabled());
+        QCOMPARE(fx->options.txtTicket->background(), White);
 
-        fx->txtTicket->setText(QStringLiteral("CP"));
-        fx->txtTicket->setCursorPosition(2);
+        fx->options.txtTicket->setText(QStringLiteral("CP"));
+        fx->options.txtTicket->setCursorPosition(2);
         QTest::keyPress(fx.focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
         QTest::keyRelease(fx.focused(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
-        QCOMPARE(fx->txtTicket->cursorPosition(), 0);
-        QVERIFY(!fx->txtTicket->hasSelectedText());
+        QCOMPARE(fx->options.txtTicket->cursorPosition(), 0);
+        QVERIFY(!fx->options.txtTicket->hasSelectedText());
 
-        fx->txtSales->setText(QStringLiteral("FR"));
-        fx->txtSales->setFocus();
+        fx->options.txtSales->setText(QStringLiteral("FR"));
+        fx->options.txtSales->setFocus();
         fx.key(Qt::Key_Right);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
@@ -309,14 +309,14 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill(QStringLiteral("txtSales=FRA txtTicket=CPH")));
-        fx->cboDisc->setEditText(QStringLiteral("CH*ZZ"));
-        fx->txtTicket->setFocus();
+        fx->options.cboDisc->setEditText(QStringLiteral("CH*ZZ"));
+        fx->options.txtTicket->setFocus();
         fx.key(Qt::Key_End);
         QCOMPARE(fx.focusedName(), QStringLiteral("cboDisc"));
-        QCOMPARE(fx->cboDiscEdit->cursorPosition(), 0);
+        QCOMPARE(fx->options.cboDiscEdit->cursorPosition(), 0);
 
-        fx->txtTicket->setText(QStringLiteral("CP"));
-        fx->txtTicket->setFocus();
+        fx->options.txtTicket->setText(QStringLiteral("CP"));
+        fx->options.txtTicket->setFocus();
         fx.key(Qt::Key_Left);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
     }
@@ -326,7 +326,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(!fx->navigation().helpProvider());
-        fx->txtDest[0]->setFocus();
+        fx->grid.txtDest[0]->setFocus();
         fx.key(Qt::Key_F1);
         HelpProvider* help = fx->navigation().helpProvider();
         QVERIFY(help);

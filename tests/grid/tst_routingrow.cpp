@@ -11,7 +11,7 @@ namespace {
 QString shownRouting(frmKVX& f)
 {
     QString flags;
-    for (TextBox* box : test::boxesOf(f.txtGlobalRouting))
+    for (TextBox* box : test::boxesOf(f.grid.txtGlobalRouting))
         flags += box->isHidden() ? u'0' : u'1';
     return flags;
 }
@@ -26,7 +26,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111000000"));
         QCOMPARE(fx->hint(), QString());
         fx.typeChain(5);
@@ -39,21 +39,21 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
         fx.typeChain(6);
         for (int k = 0; k < 3; ++k)
-            fx.typeInto(fx->txtGlobalRouting[k], "po");
-        fx->txtGlobalRouting[9]->setText(QStringLiteral("AT"));
+            fx.typeInto(fx->grid.txtGlobalRouting[k], "po");
+        fx->grid.txtGlobalRouting[9]->setText(QStringLiteral("AT"));
         QCOMPARE(fx.request().segments[2].gr, QStringLiteral("PO"));
 
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-        QVERIFY(!fx->chkGlobalRouting->isChecked());
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
+        QVERIFY(!fx->grid.chkGlobalRouting->isChecked());
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
         for (int k = 0; k <= 6; ++k) {
-            QCOMPARE(fx->txtGlobalRouting[k]->text(), QString());
+            QCOMPARE(fx->grid.txtGlobalRouting[k]->text(), QString());
             QCOMPARE(fx.request().segments[k].gr, QString());
         }
-        QCOMPARE(fx->txtGlobalRouting[9]->text(), QStringLiteral("AT"));
+        QCOMPARE(fx->grid.txtGlobalRouting[9]->text(), QStringLiteral("AT"));
         QCOMPARE(fx.request().segments[9].gr, QStringLiteral("AT"));
     }
 
@@ -63,12 +63,12 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(7);
-        fx->txtGlobalRouting[3]->setText(QStringLiteral("PO"));
+        fx->grid.txtGlobalRouting[3]->setText(QStringLiteral("PO"));
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
         fx->Form_Activate();
-        QVERIFY(fx->chkGlobalRouting->isChecked());
+        QVERIFY(fx->grid.chkGlobalRouting->isChecked());
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111111000"));
-        QCOMPARE(fx->txtGlobalRouting[3]->text(), QStringLiteral("PO"));
+        QCOMPARE(fx->grid.txtGlobalRouting[3]->text(), QStringLiteral("PO"));
     }
 
     // Ticked but empty: activation hides the row and leaves the option ticked; unticking
@@ -77,12 +77,12 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
         fx->Form_Activate();
-        QVERIFY(fx->chkGlobalRouting->isChecked());
+        QVERIFY(fx->grid.chkGlobalRouting->isChecked());
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("00000000000"));
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
         QCOMPARE(shownRouting(fx.form()), QStringLiteral("11111000000"));
     }
 
@@ -90,11 +90,11 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->txtSales->setFocus();
+        fx->options.txtSales->setFocus();
         fx->Form_Activate();
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
         fx.type("osl");
-        fx->txtSales->setFocus();
+        fx->options.txtSales->setFocus();
         fx->Form_Activate();
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
@@ -105,10 +105,10 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(1);
-        QVERIFY(fx->txtGlobalRouting[0]->isEnabled());
-        QVERIFY(fx->txtGlobalRouting[0]->isHidden());
-        fx->txtSales->setText(QStringLiteral("OS"));   // a complete one would pass the focus on
-        fx->txtClass[0]->setFocus();
+        QVERIFY(fx->grid.txtGlobalRouting[0]->isEnabled());
+        QVERIFY(fx->grid.txtGlobalRouting[0]->isHidden());
+        fx->options.txtSales->setText(QStringLiteral("OS"));   // a complete one would pass the focus on
+        fx->grid.txtClass[0]->setFocus();
         fx.key(Qt::Key_Tab);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }

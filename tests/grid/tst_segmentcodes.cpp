@@ -14,9 +14,9 @@ bool loadWithRoutingRow(FormFixture& fx, int destinations)
 {
     if (!fx.load())
         return false;
-    QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+    QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
     fx.typeChain(destinations);
-    return fx->chkGlobalRouting->isChecked();
+    return fx->grid.chkGlobalRouting->isChecked();
 }
 } // namespace
 
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(fx.focused(), target);
         QTEST(fx.typeAndWatch(keys, box), "seen");
         // The segment before is not copied into an empty box.
-        QCOMPARE(fx->box(layout::Row::Air, 1)->text(), QString());
+        QCOMPARE(fx->grid.box(layout::Row::Air, 1)->text(), QString());
     }
 
     void rowsTakeTheirCharacters_data()

@@ -85,8 +85,8 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx.type("osl");
         QApplication::clipboard()->setText(QStringLiteral("1x"));
-        offer(fx->txtDest[0]);
-        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("X"));
+        offer(fx->grid.txtDest[0]);
+        QCOMPARE(fx->grid.txtDest[0]->text(), QStringLiteral("X"));
         QCOMPARE(fx.desktop.beeps, 1);
     }
 
@@ -101,11 +101,11 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->txtOrigin->setText(QStringLiteral("LONDON"));
-        QCOMPARE(fx->txtOrigin->text(), QStringLiteral("LONDON"));
-        fx->txtDest[0]->setFocus();
+        fx->grid.txtOrigin->setText(QStringLiteral("LONDON"));
+        QCOMPARE(fx->grid.txtOrigin->text(), QStringLiteral("LONDON"));
+        fx->grid.txtDest[0]->setFocus();
         fx.type("parisx");
-        QCOMPARE(fx->txtDest[0]->text(), QStringLiteral("PAR"));
+        QCOMPARE(fx->grid.txtDest[0]->text(), QStringLiteral("PAR"));
         QCOMPARE(fx.desktop.beeps, 0);
     }
 
@@ -114,11 +114,11 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.type("osl");
-        fx->txtOrigin->setCursorPosition(1);
+        fx->grid.txtOrigin->setCursorPosition(1);
         fx.key(Qt::Key_Backtab);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
-        QVERIFY(!fx->txtOrigin->hasSelectedText());
-        QCOMPARE(fx->txtOrigin->cursorPosition(), 1);
+        QVERIFY(!fx->grid.txtOrigin->hasSelectedText());
+        QCOMPARE(fx->grid.txtOrigin->cursorPosition(), 1);
     }
 };
 

@@ -25,15 +25,15 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        emptyBox(fx, fx->txtSales);
-        fx->txtTicket->setBold(false);
+        emptyBox(fx, fx->options.txtSales);
+        fx->options.txtTicket->setBold(false);
         QCOMPARE(fx.typeAndWatch("fra", "txtSales"), (QStringList{"F", "FR", "FRA"}));
-        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
-        QVERIFY(fx->txtSales->isBold());
-        QVERIFY(fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->background(), White);
+        QCOMPARE(fx->options.txtSales->text(), QStringLiteral("FRA"));
+        QVERIFY(fx->options.txtSales->isBold());
+        QVERIFY(fx->options.txtTicket->isEnabled());
+        QCOMPARE(fx->options.txtTicket->background(), White);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtTicket"));
-        QCOMPARE(fx->txtTicket->cursorPosition(), 0);
+        QCOMPARE(fx->options.txtTicket->cursorPosition(), 0);
     }
 
     // Ticketing stays open while any point of sale is there, and closes, greys and
@@ -42,22 +42,22 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QCOMPARE(fx->txtSales->text(), QStringLiteral("OSL"));
-        fx.typeInto(fx->txtTicket, "cph");
+        QCOMPARE(fx->options.txtSales->text(), QStringLiteral("OSL"));
+        fx.typeInto(fx->options.txtTicket, "cph");
         QCOMPARE(fx.request().ticket, QStringLiteral("CPH"));
         // Any key let go in a complete point of sale moves on to ticketing, so the caret
         // is put at the end as a click would.
-        fx->txtSales->setFocus();
-        fx->txtSales->setCursorPosition(3);
+        fx->options.txtSales->setFocus();
+        fx->options.txtSales->setCursorPosition(3);
         fx.key(Qt::Key_Backspace);
-        QVERIFY(fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->text(), QStringLiteral("CPH"));
+        QVERIFY(fx->options.txtTicket->isEnabled());
+        QCOMPARE(fx->options.txtTicket->text(), QStringLiteral("CPH"));
         fx.key(Qt::Key_Backspace);
         fx.key(Qt::Key_Backspace);
         QCOMPARE(fx.request().sales, QString());
-        QVERIFY(!fx->txtTicket->isEnabled());
-        QCOMPARE(fx->txtTicket->background(), LightGrey);
-        QCOMPARE(fx->txtTicket->text(), QString());
+        QVERIFY(!fx->options.txtTicket->isEnabled());
+        QCOMPARE(fx->options.txtTicket->background(), LightGrey);
+        QCOMPARE(fx->options.txtTicket->text(), QString());
         QCOMPARE(fx.request().ticket, QString());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
@@ -66,13 +66,13 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->cboDisc->setEditText(QStringLiteral("CH"));
-        fx->cboDiscEdit->setCursorPosition(2);
-        fx->txtTicket->setFocus();
+        fx->options.cboDisc->setEditText(QStringLiteral("CH"));
+        fx->options.cboDiscEdit->setCursorPosition(2);
+        fx->options.txtTicket->setFocus();
         QCOMPARE(fx.typeAndWatch("cph", "txtTicket"), (QStringList{"C", "CP", "CPH"}));
-        QVERIFY(fx->txtTicket->isBold());
+        QVERIFY(fx->options.txtTicket->isBold());
         QCOMPARE(fx.focusedName(), QStringLiteral("cboDisc"));
-        QCOMPARE(fx->cboDiscEdit->cursorPosition(), 0);
+        QCOMPARE(fx->options.cboDiscEdit->cursorPosition(), 0);
     }
 
     void placeBoxesTakeLettersOnly_data()
@@ -108,12 +108,12 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->cboDisc->setFocus();
+        fx->options.cboDisc->setFocus();
         QCOMPARE(fx.typeAndWatch("ch*zz", "cboDisc"), (QStringList{"C", "CH", "CH*", "CH*Z", "CH*ZZ"}));
-        QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ"));
-        QVERIFY(fx->cboDiscEdit->isBold());
+        QCOMPARE(fx->options.cboDisc->currentText(), QStringLiteral("CH*ZZ"));
+        QVERIFY(fx->options.cboDiscEdit->isBold());
         fx->pricingInput().SetDiscount(QString());
-        fx->chkRedisplay->setFocus();
+        fx->options.chkRedisplay->setFocus();
         QCOMPARE(fx.request().discount, QStringLiteral("CH*ZZ"));
     }
 
@@ -122,15 +122,15 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->cboDisc->setFocus();
-        fx->cboDisc->showPopup();
-        QAbstractItemView* list = fx->cboDisc->view();
+        fx->options.cboDisc->setFocus();
+        fx->options.cboDisc->showPopup();
+        QAbstractItemView* list = fx->options.cboDisc->view();
         QTRY_VERIFY(list->isVisible());
         const QRect item = list->visualRect(list->model()->index(2, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         QTRY_VERIFY(!list->isVisible());
-        QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH - Child"));
-        fx->chkRedisplay->setFocus();
+        QCOMPARE(fx->options.cboDisc->currentText(), QStringLiteral("CH - Child"));
+        fx->options.chkRedisplay->setFocus();
         QCOMPARE(fx.request().discount, QStringLiteral("CH - Child"));
     }
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->chkRedisplay->setFocus();
+        fx->options.chkRedisplay->setFocus();
         fx->CmdEncDec->setEnabled(false);
         test::controlNamed(fx.form(), box)->setFocus();
         QTEST(fx->CmdEncDec->isEnabled(), "encode");
@@ -160,14 +160,14 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->txtTicket->setFocus();
+        fx->options.txtTicket->setFocus();
         fx->CmdEncDec->setFocus();
-        QCOMPARE(fx->txtCurrentField, fx->txtTicket);
-        fx->txtSales->setFocus();
-        fx->cboDisc->setFocus();
-        QCOMPARE(fx->txtCurrentField, fx->txtSales);
+        QCOMPARE(fx->txtCurrentField, fx->options.txtTicket);
+        fx->options.txtSales->setFocus();
+        fx->options.cboDisc->setFocus();
+        QCOMPARE(fx->txtCurrentField, fx->options.txtSales);
         fx->CmdEncDec->setFocus();
-        QCOMPARE(fx->txtCurrentField, fx->txtSales);
+        QCOMPARE(fx->txtCurrentField, fx->options.txtSales);
     }
 
     void focusShowsTheHint_data()
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         test::controlNamed(fx.form(), box)->setFocus();
         QTEST(fx->hint(), "hint");
-        fx->chkRedisplay->setFocus();
+        fx->options.chkRedisplay->setFocus();
         QCOMPARE(fx->hint(), QString());
     }
 };

@@ -34,7 +34,7 @@ private Q_SLOTS:
     {
         frmKVX form;
         const QList<QWidget*> controls = inputControls(form);
-        QVERIFY(controls.contains(form.txtOrigin) && controls.contains(form.CmdCancel));
+        QVERIFY(controls.contains(form.grid.txtOrigin) && controls.contains(form.CmdCancel));
         QSet<QString> names;
         for (QWidget* w : controls) {
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
@@ -79,9 +79,9 @@ private Q_SLOTS:
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QList<QWidget*> boxes{form.txtOrigin, form.txtSales, form.txtTicket, form.cboDisc};
+        QList<QWidget*> boxes{form.grid.txtOrigin, form.options.txtSales, form.options.txtTicket, form.options.cboDisc};
         for (layout::Row row : layout::AllRows)
-            for (TextBox* box : test::boxesOf(form.row(row)))
+            for (TextBox* box : test::boxesOf(form.grid.row(row)))
                 boxes.append(box);
         for (QWidget* box : boxes) {
             box->setEnabled(true);
@@ -91,7 +91,7 @@ private Q_SLOTS:
             QCOMPARE(box->accessibleDescription(), form.hint());
             QCOMPARE(box->toolTip(), form.hint());
         }
-        for (QCheckBox* check : {form.chkRedisplay, form.chkMirrrorImage}) {
+        for (QCheckBox* check : {form.options.chkRedisplay, form.options.chkMirrrorImage}) {
             check->click();
             QCOMPARE(check->accessibleDescription(), form.hint());
             QCOMPARE(check->toolTip(), form.hint());

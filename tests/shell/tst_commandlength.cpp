@@ -15,11 +15,11 @@ namespace {
 // The focus moves on by itself whenever a box is full, so one run of keys fills a row.
 void typeElevenLegs(FormFixture& fx)
 {
-    fx.typeInto(fx->txtOrigin, "osllonfraparamsbrumadlisromathistcai");
-    fx.typeInto(fx->txtDate[0], "01sep03sep05sep07sep09sep11sep13sep15sep17sep19sep21sep");
-    fx.typeInto(fx->txtAir[0], "balhafklsnibtpaza3tkms");
-    fx.typeInto(fx->txtClass[0], "ccyymmycycy");
-    fx.typeInto(fx->txtTicket, "cph");
+    fx.typeInto(fx->grid.txtOrigin, "osllonfraparamsbrumadlisromathistcai");
+    fx.typeInto(fx->grid.txtDate[0], "01sep03sep05sep07sep09sep11sep13sep15sep17sep19sep21sep");
+    fx.typeInto(fx->grid.txtAir[0], "balhafklsnibtpaza3tkms");
+    fx.typeInto(fx->grid.txtClass[0], "ccyymmycycy");
+    fx.typeInto(fx->options.txtTicket, "cph");
 }
 
 const QString ElevenLegs = "FQIOSL-LON01SEP+BAC-FRA03SEP+LHC-PAR05SEP%1+AFY-AMS07SEP+KLY-BRU09SEP+SNM-MAD11SEP+IBM"

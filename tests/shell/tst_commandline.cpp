@@ -100,7 +100,7 @@ private Q_SLOTS:
         const bool loaded = fx.load();
         QCoreApplication::setApplicationName(ownName);
         QVERIFY(loaded);
-        QCOMPARE(fx->txtOrigin->text(), QStringLiteral("BGO"));
+        QCOMPARE(fx->grid.txtOrigin->text(), QStringLiteral("BGO"));
     }
 
     // The window names the launcher io.kvx.Pricing.desktop and carries its icon, sharp

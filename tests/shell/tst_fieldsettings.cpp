@@ -177,8 +177,8 @@ private Q_SLOTS:
                     {"Date0", "01SEP"}, {"Date1", "02SEP"}, {"Date2", "03SEP"}, {"Date3", "04SEP"}});
         FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
-        QCOMPARE(fx->txtDest[3]->text(), QStringLiteral("AMS"));
-        fx->chkRedisplay->setChecked(true);
+        QCOMPARE(fx->grid.txtDest[3]->text(), QStringLiteral("AMS"));
+        fx->options.chkRedisplay->setChecked(true);
         QVERIFY(fx.fill({"txtDest(1)=", "txtDest(2)=", "txtDest(3)=", "txtDate(1)=", "txtDate(2)=",
                                             "txtDate(3)=", "txtTicket=CPH", "cboDisc=UP - Korvales incl public"}));
         fx->CmdOK_Click();
@@ -204,7 +204,7 @@ private Q_SLOTS:
         writeStore({{"Origin", "OSL"}, {"Dest0", "LON"}, {"Date0", "01SEP"}, {"Discount", "CH*ZZ*IN"}});
         FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
-        QCOMPARE(fx->cboDisc->currentText(), QStringLiteral("CH*ZZ*IN"));
+        QCOMPARE(fx->options.cboDisc->currentText(), QStringLiteral("CH*ZZ*IN"));
         QCOMPARE(fx.request().discount, QStringLiteral("CH*ZZ*IN"));
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDest(1)"));
         QVERIFY(fx->CmdOK->isDefault());
@@ -283,8 +283,8 @@ private Q_SLOTS:
                          qPrintable(fx.desktop.boxes.first().detail));
                 fx.desktop.reset();
             }
-            QCOMPARE(fx->txtOrigin->text(), origin);
-            QCOMPARE(fx->txtDest[0]->text(), dest0);
+            QCOMPARE(fx->grid.txtOrigin->text(), origin);
+            QCOMPARE(fx->grid.txtDest[0]->text(), dest0);
             QVERIFY(fx.fill(test::OneLeg + QStringList{"txtDest(1)="}));
             fx->CmdOK_Click();
             QVERIFY(fx.desktop.boxes.isEmpty());
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotRestoredText);
         QCOMPARE(fx.desktop.boxes.first().detail, file + ": " + reason);
         fx.desktop.reset();
-        fx->chkRedisplay->setChecked(keepImage);
+        fx->options.chkRedisplay->setChecked(keepImage);
         QVERIFY(fx.fill(test::OneLeg));
         const QStringList before = test::boxStates(fx.form());
         fx->CmdOK_Click();
@@ -405,8 +405,8 @@ private Q_SLOTS:
             QCOMPARE(fx.desktop.boxes.first().icon, Desktop::Icon::Exclamation);
             QCOMPARE(fx.desktop.boxes.first().text, err::SettingsNotRestoredText);
             QCOMPARE(fx.desktop.boxes.first().detail, detail);
-            QVERIFY(fx->txtOrigin->text().isEmpty());
-            QCOMPARE(fx->txtSales->text(), QStringLiteral("OSL"));   // from the office, as on a first start
+            QVERIFY(fx->grid.txtOrigin->text().isEmpty());
+            QCOMPARE(fx->options.txtSales->text(), QStringLiteral("OSL"));   // from the office, as on a first start
 
             fx.desktop.reset();
             QVERIFY(fx.fill(test::OneLeg));
@@ -448,7 +448,7 @@ private Q_SLOTS:
             FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
             QVERIFY(fx.desktop.boxes.isEmpty());
-            QCOMPARE(fx->txtOrigin->text(), setup == "none" ? QString() : QStringLiteral("BGO"));
+            QCOMPARE(fx->grid.txtOrigin->text(), setup == "none" ? QString() : QStringLiteral("BGO"));
             QVERIFY(fx.fill(test::OneLeg));
             fx->CmdOK_Click();
             QVERIFY(fx.desktop.boxes.isEmpty());
@@ -460,7 +460,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(file).isSymLink(), setup == "link");
         FormFixture next(FormFixture::Store::Kept);
         QVERIFY(next.load());
-        QCOMPARE(next->txtDest[0]->text(), QStringLiteral("LON"));
+        QCOMPARE(next->grid.txtDest[0]->text(), QStringLiteral("LON"));
     }
 };
 

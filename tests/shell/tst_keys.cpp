@@ -137,7 +137,7 @@ private Q_SLOTS:
         FormFixture fx(oneLegIf(restored));
         QVERIFY(fx.load());
         if (restored)
-            QTest::mouseClick(fx->txtOrigin, Qt::LeftButton);
+            QTest::mouseClick(fx->grid.txtOrigin, Qt::LeftButton);
         strike(fx, strokes);
         const QString wrong = wrongSent(fx, sent);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
@@ -153,8 +153,8 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx->CmdClear->setFocus();
         fx.key(Qt::Key_Return);
-        QVERIFY(fx->txtOrigin->text().isEmpty());
-        QVERIFY(fx->txtDest[0]->text().isEmpty());
+        QVERIFY(fx->grid.txtOrigin->text().isEmpty());
+        QVERIFY(fx->grid.txtDest[0]->text().isEmpty());
 
         fx->CmdEncDec->setFocus();
         ModalWatch watch;
@@ -183,8 +183,8 @@ private Q_SLOTS:
         strike(fx, strokes);
         QTEST(test::boxNamed(fx.form(), box)->text(), "text");
         QTEST(fx.desktop.beeps, "beeps");
-        QVERIFY(!fx->txtDate[1]->isEnabled() || fx->txtDate[1]->state() != BoxState::NotApplicable);
-        QCOMPARE(fx->txtDest[1]->isEnabled(), fx->txtDest[0]->text().size() == 3);
+        QVERIFY(!fx->grid.txtDate[1]->isEnabled() || fx->grid.txtDate[1]->state() != BoxState::NotApplicable);
+        QCOMPARE(fx->grid.txtDest[1]->isEnabled(), fx->grid.txtDest[0]->text().size() == 3);
     }
 
     // A Ctrl chord that brings printable text (the keypad's / - + * . with Ctrl) is no
@@ -267,10 +267,10 @@ private Q_SLOTS:
         const QString wrong = wrongSent(fx, sent);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(fx->isUnloaded(), unloaded);
-        QCOMPARE(fx->chkRedisplay->isChecked(), ticked.contains('K'));
-        QCOMPARE(fx->chkMirrrorImage->isChecked(), ticked.contains('M'));
-        QCOMPARE(fx->chkGlobalRouting->isChecked(), ticked.contains('G'));
-        QCOMPARE(fx->txtGlobalRouting[0]->isHidden(), !ticked.contains('G'));
+        QCOMPARE(fx->options.chkRedisplay->isChecked(), ticked.contains('K'));
+        QCOMPARE(fx->options.chkMirrrorImage->isChecked(), ticked.contains('M'));
+        QCOMPARE(fx->grid.chkGlobalRouting->isChecked(), ticked.contains('G'));
+        QCOMPARE(fx->grid.txtGlobalRouting[0]->isHidden(), !ticked.contains('G'));
         QTEST(fx.desktop.beeps, "beeps");
         QVERIFY(fx.desktop.boxes.isEmpty());
         if (!unloaded) {
@@ -284,16 +284,16 @@ private Q_SLOTS:
         storeOneLeg();
         FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
-        QTest::mouseClick(fx->txtDest[0], Qt::LeftButton);
+        QTest::mouseClick(fx->grid.txtDest[0], Qt::LeftButton);
         QVERIFY(fx->CmdEncDec->isEnabled());
         ModalWatch watch;
         strike(fx, {alt('e')});
         // An access key presses its button as a click does.
         QTRY_COMPARE_WITH_TIMEOUT(watch.opened, QStringLiteral("frmEncDec"), test::scaled(5000));
         QVERIFY(QTest::qWaitForWindowActive(&fx.form()));
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         strike(fx, {alt('c')});
-        QTRY_VERIFY_WITH_TIMEOUT(fx->txtOrigin->text().isEmpty(), test::scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(fx->grid.txtOrigin->text().isEmpty(), test::scaled(5000));
         QCOMPARE(fx.desktop.beeps, 0);
     }
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
             QTEST(focus, "focus");
         }
         QTEST(fx.desktop.beeps, "beeps");
-        QTEST(fx->txtOrigin->text(), "origin");
+        QTEST(fx->grid.txtOrigin->text(), "origin");
     }
 
     // An access key's press goes to its button, not the box; when Alt is let go first the
@@ -364,11 +364,11 @@ private Q_SLOTS:
         storeOneLeg();
         FormFixture fx(FormFixture::Store::Kept);
         QVERIFY(fx.load());
-        fx->chkRedisplay->setChecked(true);
-        fx->txtSales->setFocus();
-        QTest::keyPress(fx->txtSales, Qt::Key_O, Qt::AltModifier);
-        QTest::keyRelease(fx->txtSales, Qt::Key_Alt, Qt::NoModifier);
-        QTest::keyRelease(fx->txtSales, Qt::Key_O, Qt::NoModifier);
+        fx->options.chkRedisplay->setChecked(true);
+        fx->options.txtSales->setFocus();
+        QTest::keyPress(fx->options.txtSales, Qt::Key_O, Qt::AltModifier);
+        QTest::keyRelease(fx->options.txtSales, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyRelease(fx->options.txtSales, Qt::Key_O, Qt::NoModifier);
         QCOMPARE(fx.host.commands().filter(QStringLiteral("FQI")).size(), 1);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
     }
@@ -379,13 +379,13 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.fill(QStringLiteral("txtSales=OSL")));
-        fx->txtSales->setFocus();
-        QTest::keyPress(fx->txtSales, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyRelease(fx->txtSales, Qt::Key_Control, Qt::NoModifier);
-        QTest::keyRelease(fx->txtSales, Qt::Key_A, Qt::NoModifier);
+        fx->options.txtSales->setFocus();
+        QTest::keyPress(fx->options.txtSales, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyRelease(fx->options.txtSales, Qt::Key_Control, Qt::NoModifier);
+        QTest::keyRelease(fx->options.txtSales, Qt::Key_A, Qt::NoModifier);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtSales"));
         fx.type(QStringLiteral("fra"));
-        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
+        QCOMPARE(fx->options.txtSales->text(), QStringLiteral("FRA"));
     }
 
     // Backspace is a character entered: the box turns bold like for any other.
@@ -393,10 +393,10 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        QTest::mouseClick(fx->cboDiscEdit, Qt::LeftButton);
-        QVERIFY(!fx->cboDiscEdit->isBold());
+        QTest::mouseClick(fx->options.cboDiscEdit, Qt::LeftButton);
+        QVERIFY(!fx->options.cboDiscEdit->isBold());
         fx.key(Qt::Key_Backspace);
-        QVERIFY(fx->cboDiscEdit->isBold());
+        QVERIFY(fx->options.cboDiscEdit->isBold());
     }
 
     // A check hands the box back with its text selected, so typing replaces it; a full
@@ -409,12 +409,12 @@ private Q_SLOTS:
         fx->CmdOK_Click();
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtDate(0)"));
-        QCOMPARE(fx->txtDate[0]->selectedText(), QStringLiteral("1SEPX"));
+        QCOMPARE(fx->grid.txtDate[0]->selectedText(), QStringLiteral("1SEPX"));
         fx.desktop.reset();
         fx.type(QStringLiteral("01sep"));
-        QCOMPARE(fx->txtDate[0]->text(), QStringLiteral("01SEP"));
+        QCOMPARE(fx->grid.txtDate[0]->text(), QStringLiteral("01SEP"));
         fx.type(QStringLiteral("x"));
-        QCOMPARE(fx->txtDate[0]->text(), QStringLiteral("01SEP"));
+        QCOMPARE(fx->grid.txtDate[0]->text(), QStringLiteral("01SEP"));
         QCOMPARE(fx.desktop.beeps, 1);
     }
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QStringList expected{QStringLiteral("txtOrigin")}, chain;
-        QWidget* w = fx->txtOrigin;
+        QWidget* w = fx->grid.txtOrigin;
         for (layout::Row row : layout::AllRows) {
             for (int k = 0; k < ColumnCount; ++k) {
                 const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(layout::spec(row).name)).arg(k);
@@ -166,8 +166,8 @@ private Q_SLOTS:
         // Built in the dialog font; the message boxes keep the desktop's.
         QCOMPARE(QApplication::font(), desktopFont);
         QCOMPARE(fx->windowTitle(), QStringLiteral(" KVX - Informative Pricing"));
-        QCOMPARE(fx->txtOrigin->font().pointSizeF(), 8.25);
-        for (const QWidget* box : {static_cast<QWidget*>(fx->txtDest[10]), static_cast<QWidget*>(fx->StatusBar1)})
+        QCOMPARE(fx->grid.txtOrigin->font().pointSizeF(), 8.25);
+        for (const QWidget* box : {static_cast<QWidget*>(fx->grid.txtDest[10]), static_cast<QWidget*>(fx->StatusBar1)})
             QCOMPARE(box->font().family(), fx->font().family());
         QCOMPARE(fx->windowWidthTwips(), 6300);
         QCOMPARE(fx->frameLeftTwips(), 4500);
@@ -187,16 +187,16 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QStringList entries;
-        for (int i = 0; i < fx->cboDisc->count(); ++i)
-            entries << fx->cboDisc->itemText(i);
+        for (int i = 0; i < fx->options.cboDisc->count(); ++i)
+            entries << fx->options.cboDisc->itemText(i);
         QCOMPARE(entries, (QStringList{"(none)", "IN - Infant", "CH - Child", "ZZ - Youth", "ZS - Student",
                                        "CD - Senior Citizen", "U - Korvales", "UP - Korvales incl public"}));
-        QVERIFY(fx->cboDisc->currentText().isEmpty());
+        QVERIFY(fx->options.cboDisc->currentText().isEmpty());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
         QVERIFY(fx->CmdEncDec->isEnabled());
         QVERIFY(!fx->CmdOK->isEnabled());
-        QVERIFY(!fx->chkGlobalRouting->isChecked());
-        for (TextBox* box : test::boxesOf(fx->txtGlobalRouting))
+        QVERIFY(!fx->grid.chkGlobalRouting->isChecked());
+        for (TextBox* box : test::boxesOf(fx->grid.txtGlobalRouting))
             QVERIFY(box->isHidden());
         QCOMPARE(fx->windowWidthTwips(), 6300);
     }
@@ -207,8 +207,8 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         fx.type("osllonfra");
         // A complete point of sale passes the focus on when the Tab key is let go in it.
-        fx->txtSales->setText(QStringLiteral("OS"));
-        fx->txtOrigin->setFocus();
+        fx->options.txtSales->setText(QStringLiteral("OS"));
+        fx->grid.txtOrigin->setFocus();
         QStringList visited{fx.focusedName()};
         for (int i = 0; i < SomeColumnsOpenTabOrder.size(); ++i) {
             fx.key(Qt::Key_Tab);
@@ -217,9 +217,9 @@ private Q_SLOTS:
         QCOMPARE(visited, SomeColumnsOpenTabOrder + QStringList{"txtOrigin"});
 
         // With the routing row shown, its open boxes come after the class row.
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
-        QVERIFY(fx->chkGlobalRouting->isChecked());
-        fx->txtClass[1]->setFocus();
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
+        QVERIFY(fx->grid.chkGlobalRouting->isChecked());
+        fx->grid.txtClass[1]->setFocus();
         fx.key(Qt::Key_Tab);
         QCOMPARE(fx.focusedName(), QStringLiteral("txtGlobalRouting(0)"));
         fx.key(Qt::Key_Tab);

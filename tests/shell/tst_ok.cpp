@@ -92,14 +92,14 @@ private Q_SLOTS:
         if (typed)
             QVERIFY(fx.typeFields({{"cboDisc", choice}}));
         else
-            fx->cboDisc->setCurrentIndex(fx->cboDisc->findText(choice));
-        const QString shown = fx->cboDisc->currentText();
+            fx->options.cboDisc->setCurrentIndex(fx->options.cboDisc->findText(choice));
+        const QString shown = fx->options.cboDisc->currentText();
         {
             const std::unique_ptr<HostSession> session = HostSession::Create();
             SendPricingCommand(fx->pricingInput(), *session, false);
         }
         QCOMPARE(fx->pricingInput().GetDiscount(), passed);
-        QCOMPARE(fx->cboDisc->currentText(), shown);
+        QCOMPARE(fx->options.cboDisc->currentText(), shown);
         QVERIFY2(fx.host.commands().last().endsWith(tail), qPrintable(fx.host.commands().last()));
     }
 
@@ -110,9 +110,9 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.typeFields(test::ThreeLegs));
-        fx->cboDisc->setCurrentIndex(fx->cboDisc->findText("U - Korvales"));
-        QTest::mouseClick(fx->chkRedisplay, Qt::LeftButton, {}, QPoint(5, fx->chkRedisplay->height() / 2));
-        QTest::mouseClick(fx->chkMirrrorImage, Qt::LeftButton, {}, QPoint(5, fx->chkMirrrorImage->height() / 2));
+        fx->options.cboDisc->setCurrentIndex(fx->options.cboDisc->findText("U - Korvales"));
+        QTest::mouseClick(fx->options.chkRedisplay, Qt::LeftButton, {}, QPoint(5, fx->options.chkRedisplay->height() / 2));
+        QTest::mouseClick(fx->options.chkMirrrorImage, Qt::LeftButton, {}, QPoint(5, fx->options.chkMirrrorImage->height() / 2));
         const QStringList states = test::boxStates(fx.form());
         const PricingRequest request = fx.request();
 

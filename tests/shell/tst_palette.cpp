@@ -57,21 +57,21 @@ private Q_SLOTS:
         const test::DarkPalette dark;
         FormFixture fx;
         QVERIFY(fx.load());
-        fx.typeInto(fx->txtOrigin, QStringLiteral("OSL"));              // complete: white
-        fx.typeInto(fx->txtDest[0], QStringLiteral("LON"));
-        fx.typeInto(fx->txtDest[1], QStringLiteral("FRA"));
-        fx.typeInto(fx->txtDate[0], QStringLiteral("01S"));             // incomplete: yellow
-        fx.typeInto(fx->txtDate[1], QStringLiteral("02SEP"));
-        fx.typeInto(fx->txtInd[0], QStringLiteral("2"));                // a surface leg: grey
-        fx->txtTicket->setFocus();   // no caret in the boxes looked at
+        fx.typeInto(fx->grid.txtOrigin, QStringLiteral("OSL"));              // complete: white
+        fx.typeInto(fx->grid.txtDest[0], QStringLiteral("LON"));
+        fx.typeInto(fx->grid.txtDest[1], QStringLiteral("FRA"));
+        fx.typeInto(fx->grid.txtDate[0], QStringLiteral("01S"));             // incomplete: yellow
+        fx.typeInto(fx->grid.txtDate[1], QStringLiteral("02SEP"));
+        fx.typeInto(fx->grid.txtInd[0], QStringLiteral("2"));                // a surface leg: grey
+        fx->options.txtTicket->setFocus();   // no caret in the boxes looked at
         const struct {
             TextBox* box;
             BoxState state;
             double least;
-        } cases[] = {{fx->txtOrigin, BoxState::Open, 4.5},
-                     {fx->txtDate[0], BoxState::Required, 4.5},
-                     {fx->txtDate[1], BoxState::NotApplicable, 3.0},
-                     {fx->txtSales, fx->txtSales->state(), 4.5}};
+        } cases[] = {{fx->grid.txtOrigin, BoxState::Open, 4.5},
+                     {fx->grid.txtDate[0], BoxState::Required, 4.5},
+                     {fx->grid.txtDate[1], BoxState::NotApplicable, 3.0},
+                     {fx->options.txtSales, fx->options.txtSales->state(), 4.5}};
         for (const auto& c : cases) {
             const QString name = c.box->objectName();
             QVERIFY2(!c.box->text().isEmpty(), qPrintable(name));

@@ -44,9 +44,9 @@ const Move Moves[] = {
 QString openSurfaceLeg(frmKVX& form)
 {
     for (int k = 1; k < ColumnCount; ++k) {
-        if (!form.pricingInput().isSurfaceLeg(k) || !form.txtInd[k - 1]->isEnabled() || !form.pricingInput().destComplete(k))
+        if (!form.pricingInput().isSurfaceLeg(k) || !form.grid.txtInd[k - 1]->isEnabled() || !form.pricingInput().destComplete(k))
             continue;
-        for (TextBox* box : {form.txtDate[k], form.txtAir[k], form.txtClass[k]})
+        for (TextBox* box : {form.grid.txtDate[k], form.grid.txtAir[k], form.grid.txtClass[k]})
             if (box->isEnabled())
                 return box->objectName();
     }
@@ -60,7 +60,7 @@ bool passesChecks(frmKVX& form)
     QWidget* had = QApplication::focusWidget();
     bool passes = true;
     try {
-        Validation(form, form, form.pricingInput()).CheckAll();
+        Validation(form.grid, form.options, form.pricingInput()).CheckAll();
     } catch (const KvxError&) {
         passes = false;
     }
@@ -84,7 +84,7 @@ QString retransferredCommand(frmKVX& form)
 {
     PricingInput fresh;
     try {
-        MirrorReturn(form, form, form.pricingInput()).ReassignValues(fresh);
+        MirrorReturn(form.grid, form.options, form.pricingInput()).ReassignValues(fresh);
         return commandOf(fresh);
     } catch (const KvxError& e) {
         return QStringLiteral("<re-transfer error %1: %2>").arg(e.number).arg(e.detail);
@@ -110,7 +110,7 @@ private Q_SLOTS:
             auto fx = std::make_unique<FormFixture>();
             QVERIFY(fx->load());
             // Keep Image keeps the window after Enter reaches OK, so the typing goes on.
-            fx->form().chkRedisplay->setChecked(true);
+            fx->form().options.chkRedisplay->setChecked(true);
             // Random keys seldom make a request that passes the checks; edits of a full
             // one often do.
             QVERIFY(fx->typeFields(test::ThreeLegs));
@@ -149,7 +149,7 @@ private Q_SLOTS:
                     trail.removeFirst();
 
                 QVERIFY2(!form.isUnloaded(), qPrintable(where() + ": the window closed after " + trail.join(' ')));
-                QVERIFY2(form.chkRedisplay->isChecked(), qPrintable(where() + ": Keep Image lost"));
+                QVERIFY2(form.options.chkRedisplay->isChecked(), qPrintable(where() + ": Keep Image lost"));
                 const QString open = openSurfaceLeg(form);
                 QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("%1: %2 is open on a surface leg\nkeys:  %3")
                                                         .arg(where(), open, trail.join(' '))));

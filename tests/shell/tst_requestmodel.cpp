@@ -174,21 +174,21 @@ private Q_SLOTS:
             steps << TypingStep{"txtDest(1)", "svg"} << TypingStep{"txtDest(2)", "hel"};
             QVERIFY(fx.typeFields(steps));
             for (const TypingStep& step : rest) {
-                if (step == svgDate && (!svgDated || !fx->txtDate[1]->isEnabled()))
+                if (step == svgDate && (!svgDated || !fx->grid.txtDate[1]->isEnabled()))
                     continue;
                 QVERIFY(fx.typeFields({step}));
             }
             if (order == Order::IndicatorLast)
                 QVERIFY(fx.typeFields({ind}));
             if (order == Order::Replaced) {
-                fx->txtInd[0]->setFocus();
-                fx->txtInd[0]->selectAll();
+                fx->grid.txtInd[0]->setFocus();
+                fx->grid.txtInd[0]->selectAll();
                 fx.type(ind.second);
             }
         }
-        QCOMPARE(fx->txtInd[0]->text(), indicator);
+        QCOMPARE(fx->grid.txtInd[0]->text(), indicator);
 
-        for (TextBox* box : {fx->txtDate[1], fx->txtAir[1], fx->txtClass[1]}) {
+        for (TextBox* box : {fx->grid.txtDate[1], fx->grid.txtAir[1], fx->grid.txtClass[1]}) {
             QVERIFY2(box->isEnabled() != surface, qPrintable(box->objectName()));
             if (surface)
                 QCOMPARE(box->state(), BoxState::NotApplicable);
@@ -271,8 +271,8 @@ private Q_SLOTS:
                     TextBox* target = test::boxNamed(fx.form(), box);
                     QVERIFY(target);
                     if (entry == Entry::Chosen) {
-                        fx->cboDisc->setFocus();
-                        fx->cboDisc->setCurrentIndex(fx->cboDisc->findText(value));
+                        fx->options.cboDisc->setFocus();
+                        fx->options.cboDisc->setCurrentIndex(fx->options.cboDisc->findText(value));
                     } else if (entry == Entry::Pasted) {
                         QApplication::clipboard()->setText(value);
                         QTest::mouseClick(target, Qt::LeftButton);

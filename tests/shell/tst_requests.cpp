@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(fx.load());
         QVERIFY(fx.typeFields(steps));
         if (surface >= 0) {
-            for (TextBox* box : {fx->txtDate[surface], fx->txtAir[surface], fx->txtClass[surface]}) {
+            for (TextBox* box : {fx->grid.txtDate[surface], fx->grid.txtAir[surface], fx->grid.txtClass[surface]}) {
                 QVERIFY2(!box->isEnabled(), qPrintable(box->objectName()));
                 QCOMPARE(box->state(), BoxState::NotApplicable);
             }
@@ -86,16 +86,16 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         QVERIFY(fx.typeFields({{"txtOrigin", "osl"}, {"txtDest(0)", "lon"}, {"txtDest(1)", "par"}, {"txtInd(0)", "2"}}));
-        fx->txtDest[1]->setFocus();
+        fx->grid.txtDest[1]->setFocus();
         fx.key(Qt::Key_Backspace);
         fx.type(QStringLiteral("r"));
-        QVERIFY(!fx->txtDate[1]->isEnabled());
-        QCOMPARE(fx->txtDate[1]->state(), BoxState::NotApplicable);
-        fx->txtInd[0]->setFocus();
-        fx->txtInd[0]->selectAll();
+        QVERIFY(!fx->grid.txtDate[1]->isEnabled());
+        QCOMPARE(fx->grid.txtDate[1]->state(), BoxState::NotApplicable);
+        fx->grid.txtInd[0]->setFocus();
+        fx->grid.txtInd[0]->selectAll();
         fx.type(QStringLiteral("1"));
-        QVERIFY(fx->txtDate[1]->isEnabled());
-        QCOMPARE(fx->txtDate[1]->state(), BoxState::Open);
+        QVERIFY(fx->grid.txtDate[1]->isEnabled());
+        QCOMPARE(fx->grid.txtDate[1]->state(), BoxState::Open);
     }
 
     // What OK does with requests the agent can make by ordinary typing.
@@ -162,16 +162,16 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->chkRedisplay->setChecked(true);
+        fx->options.chkRedisplay->setChecked(true);
         fx.typeChain(3);
         QVERIFY(fx.typeFields({{"txtInd(2)", "1"}, {"txtDate(0)", "01sep"}, {"txtDate(1)", "02sep"}, {"txtDate(2)", "03sep"}}));
-        fx->txtDest[2]->setFocus();
-        fx->txtDest[2]->selectAll();
+        fx->grid.txtDest[2]->setFocus();
+        fx->grid.txtDest[2]->selectAll();
         fx.key(Qt::Key_Delete);
         fx->CmdOK_Click();
         QCOMPARE(priced(fx).size(), 1);
-        QCOMPARE(fx->txtInd[2]->text(), QStringLiteral("1"));
-        fx.typeInto(fx->txtDest[2], QStringLiteral("par"));
+        QCOMPARE(fx->grid.txtInd[2]->text(), QStringLiteral("1"));
+        fx.typeInto(fx->grid.txtDest[2], QStringLiteral("par"));
         QCOMPARE(fx.request().segments[2].ind, QStringLiteral("1"));
         fx->CmdOK_Click();
         QCOMPARE(priced(fx).size(), 2);

@@ -33,20 +33,20 @@ private Q_SLOTS:
         static const char* airlines[] = {"SK", "LH", "AF", "", "AZ", "A3", "TK", "MS", "EK", "TG", "SQ"};
         FormFixture fx;
         QVERIFY(fx.load());
-        QTest::mouseClick(fx->chkGlobalRouting, Qt::LeftButton);
+        QTest::mouseClick(fx->grid.chkGlobalRouting, Qt::LeftButton);
         fx.typeChain(ColumnCount);
-        fx.typeInto(fx->txtInd[2], "2");
+        fx.typeInto(fx->grid.txtInd[2], "2");
         for (int k = 0; k < ColumnCount; ++k) {
-            if (!fx->txtDate[k]->isEnabled())
+            if (!fx->grid.txtDate[k]->isEnabled())
                 continue;
-            fx.typeInto(fx->txtDate[k], QStringLiteral("%1sep").arg(k + 1, 2, 10, QLatin1Char('0')));
-            fx.typeInto(fx->txtAir[k], QLatin1String(airlines[k]));
-            fx.typeInto(fx->txtClass[k], "y");
+            fx.typeInto(fx->grid.txtDate[k], QStringLiteral("%1sep").arg(k + 1, 2, 10, QLatin1Char('0')));
+            fx.typeInto(fx->grid.txtAir[k], QLatin1String(airlines[k]));
+            fx.typeInto(fx->grid.txtClass[k], "y");
         }
-        fx.typeInto(fx->txtGlobalRouting[0], "eh");
-        fx.typeInto(fx->txtGlobalRouting[7], "ts");
-        fx.typeInto(fx->txtInd[6], "b");
-        fx->txtDate[10]->setFocus();
+        fx.typeInto(fx->grid.txtGlobalRouting[0], "eh");
+        fx.typeInto(fx->grid.txtGlobalRouting[7], "ts");
+        fx.typeInto(fx->grid.txtInd[6], "b");
+        fx->grid.txtDate[10]->setFocus();
         QVERIFY(fx->grab().save(folder() + QStringLiteral("/eleven-destinations.png")));
     }
 
@@ -58,11 +58,11 @@ private Q_SLOTS:
         FormFixture fx;
         QVERIFY(fx.load());
         fx.typeChain(3);
-        fx.typeInto(fx->txtDate[0], "01SEP");
-        fx.typeInto(fx->txtDate[1], "03SEP");
-        fx.typeInto(fx->txtInd[0], "2");   // a surface leg: its date greys
-        fx.typeInto(fx->txtDate[2], "05S");  // incomplete: yellow
-        fx.typeInto(fx->txtAir[0], "LH");
+        fx.typeInto(fx->grid.txtDate[0], "01SEP");
+        fx.typeInto(fx->grid.txtDate[1], "03SEP");
+        fx.typeInto(fx->grid.txtInd[0], "2");   // a surface leg: its date greys
+        fx.typeInto(fx->grid.txtDate[2], "05S");  // incomplete: yellow
+        fx.typeInto(fx->grid.txtAir[0], "LH");
         QVERIFY(fx->grab().save(folder() + QStringLiteral("/dark-scheme.png")));
     }
 

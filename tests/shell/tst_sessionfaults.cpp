@@ -36,7 +36,7 @@ bool typeKeptRequest(FormFixture& fx)
 {
     if (!fx.load())
         return false;
-    fx->chkRedisplay->setChecked(true);
+    fx->options.chkRedisplay->setChecked(true);
     return fx.typeFields(test::ThreeLegs);
 }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->chkRedisplay->setChecked(true);
+        fx->options.chkRedisplay->setChecked(true);
         QVERIFY(fx.fill(test::OneLeg));
         const QString first = fx->pricingInput().GetCommand();
         fx->CmdOK_Click();

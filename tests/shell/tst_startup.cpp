@@ -124,9 +124,9 @@ private Q_SLOTS:
         fx.host.setOfficeId(QStringLiteral("FRAXY0100"));
         fx.host.start();
         QVERIFY(fx.load());
-        QCOMPARE(fx->txtSales->text(), QStringLiteral("FRA"));
+        QCOMPARE(fx->options.txtSales->text(), QStringLiteral("FRA"));
         QCOMPARE(fx.request().sales, QStringLiteral("FRA"));
-        QVERIFY(fx->txtTicket->isEnabled());
+        QVERIFY(fx->options.txtTicket->isEnabled());
         QCOMPARE(fx.focusedName(), QStringLiteral("txtOrigin"));
         QVERIFY(!fx->CmdOK->isEnabled());
         const QList<QJsonObject> requests = fx.host.entries();
@@ -141,7 +141,7 @@ private Q_SLOTS:
         FormFixture fx;
         fx.host.setOfficeId(QStringLiteral("FRAXY0100"));
         fx.host.start();
-        FirstPaint sales(fx->txtSales);
+        FirstPaint sales(fx->options.txtSales);
         // The session thread may be slow to answer on a loaded machine.
         frmKVX::setUnpaintedWait(test::scaled(2000));
         const bool loaded = fx.load();
@@ -160,7 +160,7 @@ private Q_SLOTS:
         test::HostProcess host;
         QVERIFY(host.isListening());
         host.freeze();
-        FirstPaint sales(fx->txtSales);
+        FirstPaint sales(fx->options.txtSales);
         bool busy = false;
         const int answerMs = test::scaled(1500);
         QTimer::singleShot(answerMs / 2, &fx.form(), [&] {
@@ -215,11 +215,11 @@ private Q_SLOTS:
         QTEST(fx.focusedName(), "focus");
         QTEST(fx->CmdOK->isEnabled() && fx->CmdOK->isDefault(), "okDefault");
         QTEST(int(fx.host.entries().size()), "officeQueries");
-        QCOMPARE(fx->chkGlobalRouting->isChecked(), routing);
+        QCOMPARE(fx->grid.chkGlobalRouting->isChecked(), routing);
         for (int k = 0; k < ColumnCount; ++k)
-            QCOMPARE(fx->txtGlobalRouting[k]->isHidden(), !routing || fx->txtDest[k]->isHidden());
+            QCOMPARE(fx->grid.txtGlobalRouting[k]->isHidden(), !routing || fx->grid.txtDest[k]->isHidden());
         if (stored.contains(QStringLiteral("Sales=CPH")))
-            QCOMPARE(fx->txtSales->text(), QStringLiteral("CPH"));
+            QCOMPARE(fx->options.txtSales->text(), QStringLiteral("CPH"));
     }
 
     void officeThatCannotBeReadEndsTheStart()

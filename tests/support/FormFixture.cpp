@@ -46,9 +46,9 @@ bool FormFixture::fill(const QStringList& steps)
             qWarning("step without '=': '%s'", qPrintable(step));
             return false;
         } else if (name == QLatin1String("chain")) {
-            form.txtOrigin->setText(QStringLiteral("OSL"));
+            form.grid.txtOrigin->setText(QStringLiteral("OSL"));
             for (int k = 0; k < value.toInt(); ++k)
-                form.txtDest[k]->setText(DestinationCodes[k]);
+                form.grid.txtDest[k]->setText(DestinationCodes[k]);
         } else if (check) {
             check->setChecked(value == QLatin1String("1"));
         } else if (box) {
@@ -104,7 +104,7 @@ void FormFixture::typeInto(QWidget* box, const QString& keys)
 
 void FormFixture::typeChain(int count)
 {
-    m_form->txtOrigin->setFocus();
+    m_form->grid.txtOrigin->setFocus();
     type(QStringLiteral("osl"));
     for (int k = 0; k < count; ++k)
         type(DestinationCodes[k].toLower());
@@ -114,8 +114,8 @@ bool FormFixture::typeFields(const QList<TypingStep>& steps)
 {
     frmKVX& form = *m_form;
     for (const auto& [name, keys] : steps) {
-        if (name.startsWith(QLatin1String("txtGlobalRouting")) && !form.chkGlobalRouting->isChecked())
-            QTest::mouseClick(form.chkGlobalRouting, Qt::LeftButton, {}, QPoint(5, form.chkGlobalRouting->height() / 2));
+        if (name.startsWith(QLatin1String("txtGlobalRouting")) && !form.grid.chkGlobalRouting->isChecked())
+            QTest::mouseClick(form.grid.chkGlobalRouting, Qt::LeftButton, {}, QPoint(5, form.grid.chkGlobalRouting->height() / 2));
         TextBox* box = boxNamed(form, name);
         if (!box || !box->isEnabled() || !box->isVisible()) {
             qWarning("cannot type into '%s'", qPrintable(name));
@@ -140,7 +140,7 @@ QStringList FormFixture::typeAndWatch(const QString& keys, const QString& name)
 TextBox* boxNamed(frmKVX& form, const QString& name)
 {
     if (name == QLatin1String("cboDisc"))
-        return form.cboDiscEdit;
+        return form.options.cboDiscEdit;
     return form.findChild<TextBox*>(name);
 }
 
@@ -188,7 +188,7 @@ QStringList boxStates(frmKVX& form)
                                box->isBold() ? QStringLiteral(" bold") : QString()));
     }
     states.append(QStringLiteral("width %1").arg(form.windowWidthTwips()));
-    states.append(QStringLiteral("global routing %1").arg(form.chkGlobalRouting->isChecked()));
+    states.append(QStringLiteral("global routing %1").arg(form.grid.chkGlobalRouting->isChecked()));
     return states;
 }
 

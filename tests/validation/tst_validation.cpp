@@ -150,9 +150,9 @@ private Q_SLOTS:
 
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->chkGlobalRouting->setChecked(true);   // so the routing boxes can take the focus
+        fx->grid.chkGlobalRouting->setChecked(true);   // so the routing boxes can take the focus
         QVERIFY(fx.fill(fields));
-        fx->txtOrigin->setFocus();
+        fx->grid.txtOrigin->setFocus();
         QVERIFY(pressOkExpecting(fx, {number, text, source}));
         QCOMPARE(fx.focusedName(), focus);
         QVERIFY(!fx->isUnloaded());
@@ -168,8 +168,8 @@ private Q_SLOTS:
     {
         FormFixture fx;
         QVERIFY(fx.load());
-        fx->chkGlobalRouting->setChecked(true);
-        fx->chkRedisplay->setChecked(true);
+        fx->grid.chkGlobalRouting->setChecked(true);
+        fx->options.chkRedisplay->setChecked(true);
         QVERIFY(fx.fill({"txtOrigin=OSL", "txtDest(0)=LO1", "txtDate(0)=1SEP", "txtAir(0)=L",
                                             "txtGlobalRouting(0)=E", "txtInd(0)=11", "txtSales=OS",
                                             "txtTicket=CP", "cboDisc=C"}));
