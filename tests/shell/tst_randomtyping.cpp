@@ -1,3 +1,4 @@
+#include "toolkit/CommandGrammar.h"
 #include "toolkit/ErrorReporter.h"
 #include "FormFixture.h"
 #include "grid/MirrorReturn.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <memory>
@@ -40,17 +42,40 @@ const Move Moves[] = {
     {Qt::Key_Backspace, "Bksp"},  {Qt::Key_Delete, "Del"},           {Qt::Key_Return, "Enter"},
 };
 
-// A surface leg stays closed, whatever order its indicator, destination and date came in.
-QString openSurfaceLeg(frmKVX& form)
+// A segment's boxes are open exactly when the request sends them, whatever order its
+// indicator, destination and date came in: the first box that disagrees.
+QString boxDisagreeingWithRequest(frmKVX& form)
 {
-    for (int k = 1; k < ColumnCount; ++k) {
-        if (!form.pricingInput().isSurfaceLeg(k) || !form.grid.txtInd[k - 1]->isEnabled() || !form.pricingInput().destComplete(k))
+    for (int k = 0; k < ColumnCount; ++k) {
+        if (!form.pricingInput().destComplete(k))
             continue;
         for (TextBox* box : {form.grid.txtDate[k], form.grid.txtAir[k], form.grid.txtClass[k]})
-            if (box->isEnabled())
+            if (box->isEnabled() != form.pricingInput().segmentSent(k))
                 return box->objectName();
     }
     return {};
+}
+
+// The request as the window shows it, read from the boxes alone: the text of every open
+// box, nothing of a closed one.
+PricingRequest shownRequest(frmKVX& form)
+{
+    PricingRequest shown;
+    const auto open = [](const TextBox* box) { return box->isEnabled() ? box->text() : QString(); };
+    shown.origin = form.grid.txtOrigin->text();
+    for (int k = 0; k < ColumnCount; ++k) {
+        PricingSegment& s = shown.segments[static_cast<std::size_t>(k)];
+        s.dest = form.grid.txtDest[k]->text();
+        s.ind = open(form.grid.txtInd[k]);
+        s.date = open(form.grid.txtDate[k]);
+        s.air = open(form.grid.txtAir[k]);
+        s.cls = open(form.grid.txtClass[k]);
+        s.gr = form.grid.txtGlobalRouting[k]->isHidden() ? QString() : open(form.grid.txtGlobalRouting[k]);
+    }
+    shown.sales = form.options.txtSales->text();
+    shown.ticket = form.options.txtTicket->isEnabled() ? form.options.txtTicket->text() : QString();
+    shown.discount = form.options.cboDisc->currentText();
+    return shown;
 }
 
 // Runs OK's checks without leaving a trace: a check that fails focuses the offending box,
@@ -97,8 +122,9 @@ class TestRandomTyping : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // Long random sequences of keys and clicks on Clear: the window never goes away on its
-    // own, and whenever the request would pass OK's checks, the command the live pricing
-    // input would send is the one a fresh input renders from the fields on screen.
+    // own, a segment's boxes are open just when the request sends them, and whenever the
+    // request would pass OK's checks, the command it would send is the one a fresh input
+    // renders from the fields on screen, and the rendering of what the open boxes show.
     void liveInputMatchesTheFields()
     {
         const quint32 seed = seedForRun();
@@ -150,9 +176,9 @@ private Q_SLOTS:
 
                 QVERIFY2(!form.isUnloaded(), qPrintable(where() + ": the window closed after " + trail.join(' ')));
                 QVERIFY2(form.options.chkRedisplay->isChecked(), qPrintable(where() + ": Keep Image lost"));
-                const QString open = openSurfaceLeg(form);
-                QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("%1: %2 is open on a surface leg\nkeys:  %3")
-                                                        .arg(where(), open, trail.join(' '))));
+                const QString odd = boxDisagreeingWithRequest(form);
+                QVERIFY2(odd.isEmpty(), qPrintable(QStringLiteral("%1: %2 is open or closed against the request\nkeys:  %3")
+                                                       .arg(where(), odd, trail.join(' '))));
                 if (!passesChecks(form))
                     continue;
                 ++compared;
@@ -160,6 +186,10 @@ private Q_SLOTS:
                 const QString fresh = retransferredCommand(form);
                 QVERIFY2(live == fresh, qPrintable(QStringLiteral("%1\nlive:  %2\nfresh: %3\nkeys:  %4")
                                                        .arg(where(), live, fresh, trail.join(' '))));
+                // What is sent is what the window shows, closed boxes left out.
+                const QString shown = renderCommand(shownRequest(form), false);
+                QVERIFY2(live == shown, qPrintable(QStringLiteral("%1\nsent:  %2\nshown: %3\nkeys:  %4")
+                                                       .arg(where(), live, shown, trail.join(' '))));
             }
         }
         qInfo("%d requests that pass the checks compared", compared);

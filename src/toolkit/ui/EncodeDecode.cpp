@@ -72,7 +72,12 @@ void EncodeDecode::openList()
         return;
     }
     if (m_entries.isEmpty()) {
-        showReason(tr("No city or airport matches \"%1\".").arg(text().trimmed()));
+        // A long text is cut in the reason, which would otherwise stretch the list across
+        // the screen.
+        constexpr int Quoted = 24;
+        const QString typed = text().trimmed();
+        showReason(tr("No city or airport matches \"%1\".")
+                       .arg(typed.size() > Quoted ? typed.left(Quoted) + QChar(0x2026) : typed));
         return;
     }
     m_list->clear();
