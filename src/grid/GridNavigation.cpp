@@ -209,11 +209,8 @@ void GridNavigation::txtDest_KeyUp()
 
 void GridNavigation::txtSales_KeyUp()
 {
-    if (!f.pricingInput().complete(Field::Sales))
-        return;
-    o.txtTicket->setEnabled(true);
-    o.txtTicket->setState(BoxState::Open);
-    o.txtTicket->focusWithSelection(0);
+    if (f.pricingInput().complete(Field::Sales))
+        o.openTicketing();
 }
 
 void GridNavigation::txtTicket_KeyUp()

@@ -50,9 +50,7 @@ void PricingOptions::txtSales_Change()
         o.txtTicket->setState(BoxState::NotApplicable);
         o.txtTicket->setText({});
     } else if (f.pricingInput().complete(Field::Sales)) {
-        o.txtTicket->setEnabled(true);
-        o.txtTicket->setState(BoxState::Open);
-        o.txtTicket->focusWithSelection();
+        o.openTicketing();
     }
     o.txtSales->setBold();
 }
