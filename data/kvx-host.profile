@@ -7,4 +7,5 @@ lookup.query  = DAC{text}
 lookup.count  = ^ENTRIES: (?<count>\d{1,4})$
 lookup.entry  = ^(?<code>[A-Z]{3})(?:\t| \| )(?<name>[^\t|]*)(?:\t| \| )(?<city>[^\t|]*)(?:\t| \| )(?<country>[^\t|]*)$
 refusal       = ^INVALID FORMAT\b
+pricing.total = ^TOTAL\b
 screen.prompt = ^>\s*$

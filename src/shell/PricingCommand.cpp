@@ -9,7 +9,7 @@
 
 namespace kvx {
 
-void SendPricingCommand(PricingInput& input, HostSession& session, bool mirrorReturn)
+QString SendPricingCommand(PricingInput& input, HostSession& session, bool mirrorReturn)
 {
     ErrorReporter& reporter = ErrorDefinitions::Reporter();
     try {
@@ -20,7 +20,7 @@ void SendPricingCommand(PricingInput& input, HostSession& session, bool mirrorRe
         const QString command = mirrorReturn ? input.GetMirrorCommand() : input.GetCommand();
         if (command.size() > MaxCommandLength)
             reporter.RaiseError(err::CommandTooLong, AppInfo::exeName(), err::CommandTooLongText);
-        session.SendCommand(command);
+        return session.SendCommand(command);
     } catch (...) {
         reporter.PassOn(err::General, err::SendFailedText);
     }

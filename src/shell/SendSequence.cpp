@@ -8,6 +8,8 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/HostProfile.h"
+#include "toolkit/HostSession.h"
 #include "toolkit/PricingInput.h"
 #include "validation/Validation.h"
 
@@ -37,11 +39,12 @@ void SendSequence::CmdOK_Click()
         FieldSettings(g, o).SaveFieldSettings();
         if (!m_session)
             ErrorDefinitions::Reporter().RaiseError(err::NoSession, AppInfo::exeName(), err::NoSessionText);
-        SendPricingCommand(r, *m_session, o.chkMirrrorImage->isChecked());
+        const QString answer = SendPricingCommand(r, *m_session, o.chkMirrrorImage->isChecked());
         if (!keepImage) {
             m_window.unload();
             return;
         }
+        m_window.showVerdict(m_session->profile().verdictIn(answer));
         // The request starts again as a new one, filled from the window.
         r.ClearRequest();
         mirror.ReassignValues(r);

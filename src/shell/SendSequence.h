@@ -4,6 +4,7 @@
 // with it the request starts again, filled from the window. A fault is shown, and a
 // window hidden for the send comes back with the request as it was, to be corrected and
 // sent again.
+#include <QString>
 #include <functional>
 
 namespace kvx {
@@ -18,6 +19,9 @@ struct SendWindow {
     std::function<void()> hide;
     std::function<void()> comeBack;
     std::function<void()> unload;
+    // With Keep Image: the line of the session's answer that sums it up (the fare's total,
+    // or the refusal and its reason), for the agent to read without looking across.
+    std::function<void(const QString&)> showVerdict;
 };
 
 class SendSequence {

@@ -269,6 +269,10 @@ bool frmKVX::eventFilter(QObject* watched, QEvent* event)
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
+    if (event->type() == QEvent::KeyPress && m_verdictShown) {
+        m_verdictShown = false;
+        setHint(m_hintUnderVerdict);
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
         || event->type() == QEvent::ShortcutOverride)
         EventGuard::run([&] { m_navigation->keyPreview(watched, *static_cast<QKeyEvent*>(event)); });
@@ -361,8 +365,22 @@ void frmKVX::CmdCancel_Click() { Form_Unload(); }
 void frmKVX::CmdOK_Click()
 {
     EventGuard::Scope scope;
-    SendWindow window{[this] { hide(); }, [this] { comeBack(); }, [this] { Form_Unload(); }};
+    SendWindow window{[this] { hide(); }, [this] { comeBack(); }, [this] { Form_Unload(); },
+                      [this](const QString& verdict) { showVerdict(verdict); }};
     SendSequence(grid, options, *m_input, m_session.get(), std::move(window)).CmdOK_Click();
+}
+
+// The verdict stands in the status bar until the next key, which brings back the hint it
+// covered (the key's own reactions may then show another).
+void frmKVX::showVerdict(const QString& verdict)
+{
+    if (verdict.isEmpty())
+        return;
+    if (!m_verdictShown)
+        m_hintUnderVerdict = hint();
+    m_verdictShown = true;
+    // A screen's columns mean nothing in one line.
+    StatusBar1->showMessage(verdict.simplified());
 }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and

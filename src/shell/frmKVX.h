@@ -106,6 +106,7 @@ private:
 
     void ShowFatalError();
     void comeBack();
+    void showVerdict(const QString& verdict);
 
     std::unique_ptr<PricingInput> m_input;
     std::unique_ptr<HostSession> m_session;
@@ -122,6 +123,8 @@ private:
     int m_widthTwips = 0;
     int m_frameLeftTwips = 0;
     bool m_unloaded = false;
+    bool m_verdictShown = false;
+    QString m_hintUnderVerdict;
 };
 
 } // namespace kvx

@@ -28,6 +28,7 @@ const QString BuiltInText = QStringLiteral(
     "lookup.entry  = ^(?<code>[A-Z]{3})(?:\\t| \\| )(?<name>[^\\t|]*)(?:\\t| \\| )(?<city>[^\\t|]*)(?:\\t| \\| )"
     "(?<country>[^\\t|]*)$\n"
     "refusal       = ^INVALID FORMAT\\b\n"
+    "pricing.total = ^TOTAL\\b\n"
     "screen.prompt = ^>\\s*$\n");
 
 const QString TextMark = QStringLiteral("{text}");
@@ -50,6 +51,7 @@ constexpr std::array Fields{
     FieldSpec{"lookup.count", Kind::Pattern, false, "count"},
     FieldSpec{"lookup.entry", Kind::Pattern, true, "code"},
     FieldSpec{"refusal", Kind::Pattern, true, nullptr},
+    FieldSpec{"pricing.total", Kind::Pattern, false, nullptr},
     FieldSpec{"screen.prompt", Kind::Pattern, false, nullptr},
     FieldSpec{"screen.quiet", Kind::Milliseconds, false, nullptr},
 };
@@ -196,6 +198,7 @@ HostProfile HostProfile::parse(const QString& text, const QString& name)
     profile.m_lookupCount = patternOf(values, "lookup.count");
     profile.m_lookupEntry = patternOf(values, "lookup.entry");
     profile.m_refusal = patternOf(values, "refusal");
+    profile.m_pricingTotal = patternOf(values, "pricing.total");
     profile.m_prompt = patternOf(values, "screen.prompt");
     profile.m_quietMs = values.value(QStringLiteral("screen.quiet")).text.toInt();
     return profile;
@@ -242,6 +245,22 @@ std::optional<QString> HostProfile::refusalIn(const QString& answer) const
             return line.trimmed();
     }
     return std::nullopt;
+}
+
+QString HostProfile::verdictIn(const QString& answer) const
+{
+    if (const std::optional<QString> refusal = refusalIn(answer))
+        return *refusal;
+    const QStringList lines = answerLines(answer);
+    if (!m_pricingTotal.pattern().isEmpty()) {
+        for (const QString& line : lines)
+            if (m_pricingTotal.match(line.trimmed()).hasMatch())
+                return line.trimmed();
+    }
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+        if (!line->trimmed().isEmpty() && !(m_prompt.pattern().size() && m_prompt.match(*line).hasMatch()))
+            return line->trimmed();
+    return {};
 }
 
 } // namespace kvx

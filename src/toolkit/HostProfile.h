@@ -34,6 +34,10 @@ public:
 
     // The answer's line that says the host refused the command, or nothing.
     [[nodiscard]] std::optional<QString> refusalIn(const QString& answer) const;
+    // The line that sums up a pricing answer: the refusal, else the fare's total (the line
+    // matching pricing.total), else its last line that is not the prompt; empty when the
+    // answer is.
+    [[nodiscard]] QString verdictIn(const QString& answer) const;
 
     // How a screen driver knows the answer is whole: the last line matches the prompt, or,
     // without a prompt, nothing has changed for quietMs.
@@ -53,6 +57,7 @@ private:
     QRegularExpression m_lookupCount;
     QRegularExpression m_lookupEntry;
     QRegularExpression m_refusal;
+    QRegularExpression m_pricingTotal;   // the fare's total in a pricing answer, when set
     QRegularExpression m_prompt;
     int m_quietMs = 0;
 };

@@ -230,7 +230,8 @@ private Q_SLOTS:
         const QString keep = frmKVX::KeepImageHint, mirror = frmKVX::MirrorReturnHint;
         QTest::newRow("Alt+O sends") << true << Strokes{alt('o')} << "01SEP/SOSL" << true << "" << "" << "" << 0;
         QTest::newRow("Alt+K, Alt+O send and keep the window")
-            << true << Strokes{alt('k'), alt('o')} << "01SEP/SOSL" << false << "K" << keep << "chkRedisplay" << 0;
+            << true << Strokes{alt('k'), alt('o')} << "01SEP/SOSL" << false << "K" << "TOTAL NUC 179.59" << "chkRedisplay"
+            << 0;
         QTest::newRow("Alt+M and Enter at once send the mirror")
             << true << Strokes{alt('m'), press(Qt::Key_Return)} << "01SEP/R/SOSL" << true << "M" << "" << "" << 0;
         QTest::newRow("Alt+O on a disabled OK beeps in a box")

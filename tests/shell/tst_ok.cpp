@@ -129,6 +129,24 @@ private Q_SLOTS:
         QCOMPARE(sent[0].value("fields").toObject().value("discount").toString(), QStringLiteral(",U"));
     }
 
+    // With Keep Image the status bar shows the session's verdict on the request until the
+    // next key, which brings back the hint it covered.
+    void keepImageShowsTheSessionsVerdict()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx.typeFields(test::ThreeLegs));
+        fx->options.chkRedisplay->setChecked(true);
+        fx->grid.txtDate[0]->setFocus();
+        const QString hint = fx->hint();
+        QVERIFY(!hint.isEmpty());
+        fx.key(Qt::Key_Return);
+        QVERIFY(fx.desktop.boxes.isEmpty());
+        QVERIFY2(fx->hint().startsWith(QStringLiteral("TOTAL ")), qPrintable(fx->hint()));
+        fx.key(Qt::Key_End);
+        QCOMPARE(fx->hint(), hint);
+    }
+
     // A command of 162 characters goes out; one of 163 is refused after the request was
     // saved, and the hidden window comes back with it.
     void commandLengthLimit_data()

@@ -64,8 +64,8 @@ private Q_SLOTS:
         QTest::newRow("office pattern without its group")
             << QString(full).replace(QStringLiteral("(?<office>.*?)"), QStringLiteral("(.*?)"))
             << "line 5 is not usable: the pattern of office.id has no group (?<office>";
-        QTest::newRow("field given twice") << full + "refusal = ^NO\n" << "line 11 is not usable: refusal is given twice, first on line 9";
-        QTest::newRow("unknown field") << full + "lookup.querry = X\n" << "line 11 is not usable: there is no field \"lookup.querry\"";
+        QTest::newRow("field given twice") << full + "refusal = ^NO\n" << "line 12 is not usable: refusal is given twice, first on line 9";
+        QTest::newRow("unknown field") << full + "lookup.querry = X\n" << "line 12 is not usable: there is no field \"lookup.querry\"";
         QTest::newRow("no equals sign") << QStringLiteral("office.query JD*OFFICE\n") << "line 1 is not usable: \"office.query JD*OFFICE\" is not";
         QTest::newRow("look-up without its text")
             << QString(full).replace(QStringLiteral("DAC{text}"), QStringLiteral("DAC")) << "line 6 is not usable: lookup.query must hold {text}";
@@ -73,7 +73,7 @@ private Q_SLOTS:
             << QString(full).replace(QStringLiteral("^>\\s*$"), QStringLiteral("^>?\\s*$")) << "matches an empty line";
         QTest::newRow("no way to know an answer's end")
             << QString(full).remove(QStringLiteral("screen.prompt = ^>\\s*$\n")) << "neither screen.prompt nor screen.quiet";
-        QTest::newRow("quiet time out of range") << full + "screen.quiet = 0\n" << "line 11 is not usable: screen.quiet must be";
+        QTest::newRow("quiet time out of range") << full + "screen.quiet = 0\n" << "line 12 is not usable: screen.quiet must be";
         QTest::newRow("control character in a command")
             << QString(full).replace(QStringLiteral("JD*OFFICE"), QStringLiteral("JD*\u0007OFFICE")) << "control character U+0007";
     }
@@ -178,6 +178,25 @@ private Q_SLOTS:
             QVERIFY(!screen.whole());
         else
             QCOMPARE(screen.whole().value_or(QStringLiteral("<not whole>")), answer);
+    }
+
+    // The line that sums up a pricing answer, for the status bar after a send.
+    void verdictSumsUpTheAnswer_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("the fare's total")
+            << "INFORMATIVE PRICING\nOSL LON SK C\nTOTAL NUC 179.59\nFARE BASIS CLOW" << "TOTAL NUC 179.59";
+        QTest::newRow("a refusal and its reason") << "INVALID FORMAT - bad date '31FEB' in segment 1"
+                                                  << "INVALID FORMAT - bad date '31FEB' in segment 1";
+        QTest::newRow("no total: the last line, not the prompt") << "NO FARE FOUND\r\n\r\n> " << "NO FARE FOUND";
+        QTest::newRow("nothing") << "" << "";
+    }
+    void verdictSumsUpTheAnswer()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, verdict);
+        QCOMPARE(HostProfile::builtIn().verdictIn(answer), verdict);
     }
 
     // A command typed after text already standing at the prompt went to the host with it.
