@@ -144,7 +144,10 @@ void SessionWindow::run(const QString& command)
             return showNotice(*refusal + QStringLiteral("; nothing was run."));
         const qsizetype at = control - command.begin();
         m_commandLine->setSelection(int(at), 1);
-        return showNotice(*refusal + QStringLiteral(": %1; nothing was run.").arg(quotedAround(command, at)));
+        showWaitingLines();
+        QStringList lines = noticeLines(*refusal + QStringLiteral("; nothing was run."));
+        lines.insert(1, noticeLines(QStringLiteral("The line: ") + quotedAround(command, at)).first());
+        return m_screen->appendLines(lines);
     }
     if (!m_session.submit(command))
         return showNotice(QStringLiteral("The session has stopped; nothing was run."));

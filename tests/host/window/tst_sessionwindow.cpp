@@ -223,20 +223,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("selected");   // where the line selects the refused character; -1: nowhere
+        // `reason`: the notice's lines, parted by \n
         QTest::newRow("tab") << "DAC\tBERGEN"
-                             << "The command holds the control character U+0009: DAC<U+0009>BERGEN; nothing was run." << 3;
+                             << "The command holds the control character U+0009; nothing was run.\nThe line: DAC<U+0009>BERGEN"
+                             << 3;
         QTest::newRow("escape") << "\x1b[2J"
-                                << "The command holds the control character U+001B: <U+001B>[2J; nothing was run." << 0;
+                                << "The command holds the control character U+001B; nothing was run.\nThe line: <U+001B>[2J" << 0;
         QTest::newRow("line separator")
             << QStringLiteral("JD*OFFICE\u2028DACOSLO")
-            << "The command holds the control character U+2028: JD*OFFICE<U+2028>DACOSLO; nothing was run." << 9;
+            << "The command holds the control character U+2028; nothing was run.\nThe line: JD*OFFICE<U+2028>DACOSLO" << 9;
         QTest::newRow("two lines pasted")
             << "JD*OFFICE\nDACOSLO\n"
-            << "The command holds the control character U+000A: JD*OFFICE<U+000A>DACOSLO<U+000A>; nothing was run." << 9;
+            << "The command holds the control character U+000A; nothing was run.\nThe line: JD*OFFICE<U+000A>DACOSLO<U+000A>"
+            << 9;
         QTest::newRow("a long paste, quoted around its first break")
             << QString(40, u'A') + "\n" + QString(40, u'B') + "\r"
-            << "The command holds the control character U+000A: …" + QString(30, u'A') + "<U+000A>" + QString(30, u'B')
-                   + "…; nothing was run."
+            << "The command holds the control character U+000A; nothing was run.\nThe line: …" + QString(30, u'A')
+                   + "<U+000A>" + QString(30, u'B') + "…"
             << 40;
         QTest::newRow("three-byte letters over the frame limit")
             << QString(25000, QChar(0x20AC)) << "The command is longer than 65536 bytes; nothing was run." << -1;
@@ -254,7 +257,11 @@ private Q_SLOTS:
         QVERIFY(pasted.size() > qsizetype(MaxFrameBody) || pasted == text.toUpper());
         QTest::keyClick(open.commandLine(), Qt::Key_Return);
 
-        QCOMPARE(open.screenLines().mid(open.screenLines().size() - 2), (QStringList{"kvx-host: " + reason, ""}));
+        QStringList notice;
+        for (const QString& line : reason.split(u'\n'))
+            notice.append("kvx-host: " + line);
+        notice.append(QString());
+        QCOMPARE(open.screenLines().mid(open.screenLines().size() - notice.size()), notice);
         QCOMPARE(open.commandLine()->text(), pasted);
         QCOMPARE(open.commandLine()->selectionStart(), selected);
         QCOMPARE(open.commandLine()->selectionLength(), selected < 0 ? 0 : 1);
