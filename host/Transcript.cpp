@@ -1,69 +1,82 @@
 #include "Transcript.h"
 
-#include "toolkit/SessionFrame.h"
+#include <algorithm>
+#include <utility>
 
 namespace kvx {
 namespace {
 
-enum class Tabs { Keep, Show };
-
-// Spelled out rather than drawn as a control picture, which few fixed-width fonts hold.
-QString spelledOutCharacter(QChar ch)
+// What a cut line leaves out, after the part that is kept.
+QString cutNote(const QString& line)
 {
-    return QStringLiteral("<U+%1>").arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    return line.size() > ScreenLineLimit ? QStringLiteral(" … (%1 more characters)").arg(line.size() - ScreenLineLimit)
+                                         : QString();
 }
 
-QString shown(const QString& line, Tabs tabs)
+QStringView kept(const QString& line) { return QStringView(line).left(ScreenLineLimit); }
+
+// The answer's lines; those with tabs as a table whose columns are as wide as their widest
+// field, so that the entries' fields stand under one another in a fixed-width font.
+QStringList answerShown(const QString& answer)
 {
-    const QStringView kept = QStringView(line).left(ScreenLineLimit);
-    QString text = tabs == Tabs::Keep ? answerLineShown(kept, u"\t") : spelledOut(kept);
-    if (line.size() > ScreenLineLimit)
-        text += QStringLiteral(" … (%1 more characters)").arg(line.size() - ScreenLineLimit);
-    return text;
+    const QStringList lines = answer.split(u'\n');
+    QList<QStringList> cells;
+    QList<qsizetype> widths;
+    for (const QString& line : lines) {
+        QStringList fields;
+        if (kept(line).contains(u'\t')) {
+            for (const QStringView field : kept(line).split(u'\t'))
+                fields.append(spelledOut(field));
+            // The last field of a line takes no padding and sets no width.
+            for (qsizetype i = 0; i + 1 < fields.size(); ++i) {
+                if (i == widths.size())
+                    widths.append(0);
+                widths[i] = std::max(widths[i], fields[i].size());
+            }
+        }
+        cells.append(fields);
+    }
+    QStringList shown;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QStringList& fields = cells[n];
+        if (fields.isEmpty()) {
+            shown.append(spelledOut(kept(lines[n])) + cutNote(lines[n]));
+            continue;
+        }
+        QString text;
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+            text += fields[i].leftJustified(widths[i]) + ColumnGap;
+        shown.append(text + fields.last() + cutNote(lines[n]));
+    }
+    return shown;
 }
 
 } // namespace
-
-QString spelledOut(QStringView text)
-{
-    QString spelled;
-    spelled.reserve(text.size());
-    for (const QChar ch : text) {
-        if (isControlCharacter(ch))
-            spelled += spelledOutCharacter(ch);
-        else
-            spelled += ch;
-    }
-    return spelled;
-}
 
 QString answerLineShown(QStringView line, QStringView separator)
 {
     QString text;
     text.reserve(line.size());
-    for (const QChar ch : line) {
-        if (ch == u'\t')
+    bool first = true;
+    for (const QStringView field : line.split(u'\t')) {
+        if (!std::exchange(first, false))
             text += separator;
-        else if (isControlCharacter(ch))
-            text += spelledOutCharacter(ch);
-        else
-            text += ch;
+        text += spelledOut(field);
     }
     return text;
 }
 
 QStringList exchangeLines(const QString& command, const QString& answer)
 {
-    QStringList lines{CommandPrompt + shown(command, Tabs::Show)};
-    for (const QString& line : answer.split(u'\n'))
-        lines.append(shown(line, Tabs::Keep));
+    QStringList lines{CommandPrompt + spelledOut(kept(command)) + cutNote(command)};
+    lines += answerShown(answer);
     lines.append(QString());
     return lines;
 }
 
 QStringList noticeLines(const QString& text)
 {
-    return {QStringLiteral("kvx-host: ") + shown(text, Tabs::Show), QString()};
+    return {QStringLiteral("kvx-host: ") + spelledOut(kept(text)) + cutNote(text), QString()};
 }
 
 } // namespace kvx

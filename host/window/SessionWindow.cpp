@@ -1,23 +1,27 @@
 #include "SessionWindow.h"
 
 #include "CommandLine.h"
+#include "SessionScreen.h"
 #include "SessionThread.h"
 #include "toolkit/SessionFrame.h"
+#include "toolkit/ShownText.h"
 #include "Transcript.h"
 #include "WindowSettings.h"
 
 #include <QAction>
 #include <QFontDatabase>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvx {
 namespace {
 
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 30;
-constexpr int TabColumns = 8;
+// Characters quoted either side of a control character that refuses a command.
+constexpr qsizetype QuotedAround = 30;
 
 int defaultFontSize()
 {
@@ -37,25 +41,33 @@ constexpr FontKey FontKeyTable[] = {
     {QKeySequence::UnknownKey, Qt::CTRL | Qt::Key_0, 0},
 };
 
+// `command` around its character at `at`, spelled out, with "…" where it was cut.
+QString quotedAround(const QString& command, qsizetype at)
+{
+    const qsizetype from = std::max<qsizetype>(0, at - QuotedAround);
+    const qsizetype to = std::min(command.size(), at + 1 + QuotedAround);
+    return (from > 0 ? QStringLiteral("…") : QString()) + spelledOut(QStringView(command).sliced(from, to - from))
+         + (to < command.size() ? QStringLiteral("…") : QString());
+}
+
 } // namespace
 
 SessionWindow::SessionWindow(SessionThread& session, QWidget* parent)
     : QWidget(parent),
       m_session(session),
-      m_screen(new QPlainTextEdit(this)),
+      m_screen(new SessionScreen(this)),
       m_commandLine(new CommandLine(this)),
       m_defaultFontSize(defaultFontSize()),
       m_fontSize(m_defaultFontSize)
 {
     setWindowTitle(QStringLiteral("KVX Session - %1").arg(session.officeId()));
 
-    m_screen->setReadOnly(true);
-    m_screen->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_screen->setUndoRedoEnabled(false);
     m_screen->setMaximumBlockCount(int(ScrollbackLines));
-    m_screen->setTabChangesFocus(true);
+    m_screen->setTypingTarget(m_commandLine);
     m_screen->setAccessibleName(QStringLiteral("Session screen"));
-    m_screen->setAccessibleDescription(QStringLiteral("Every command the session received and its answer, newest at the bottom."));
+    m_screen->setAccessibleDescription(
+        QStringLiteral("Every command the session received and its answer, newest at the bottom. Shift+PageUp and "
+                       "Shift+PageDown scroll it, Ctrl+L clears it."));
 
     m_commandLine->setAccessibleName(QStringLiteral("Command line"));
     m_commandLine->setAccessibleDescription(
@@ -71,6 +83,7 @@ SessionWindow::SessionWindow(SessionThread& session, QWidget* parent)
     m_commandLine->setFocus();
 
     addFontKeys();
+    addScreenKeys();
     restoreSettings();
 
     connect(&session.feed(), &ExchangeFeed::linesWaiting, this, &SessionWindow::showWaitingLines);
@@ -93,27 +106,49 @@ void SessionWindow::addFontKeys()
     }
 }
 
-void SessionWindow::showWaitingLines()
+void SessionWindow::addScreenKeys()
 {
-    const QStringList lines = m_session.feed().take();
-    if (!lines.isEmpty())
-        m_screen->appendPlainText(lines.join(u'\n'));
+    const auto add = [this](const QString& text, QKeyCombination key, auto slot) {
+        auto* action = new QAction(text, this);
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, m_screen, slot);
+        addAction(action);
+        return action;
+    };
+    add(QStringLiteral("Page Up"), Qt::SHIFT | Qt::Key_PageUp, &SessionScreen::pageUp);
+    add(QStringLiteral("Page Down"), Qt::SHIFT | Qt::Key_PageDown, &SessionScreen::pageDown);
+    QAction* clear = add(QStringLiteral("Clear Screen"), Qt::CTRL | Qt::Key_L, &SessionScreen::clearScreen);
+    clear->setObjectName(QStringLiteral("clearScreen"));
+    m_screen->setMenuActions({clear});
 }
+
+void SessionWindow::showWaitingLines() { m_screen->appendLines(m_session.feed().take()); }
 
 void SessionWindow::showNotice(const QString& text)
 {
     showWaitingLines();
-    m_screen->appendPlainText(noticeLines(text).join(u'\n'));
+    m_screen->appendLines(noticeLines(text));
 }
 
 void SessionWindow::run(const QString& command)
 {
     // As on a terminal, the screen goes to its end to show what becomes of the command.
     showWaitingLines();
-    m_screen->verticalScrollBar()->setValue(m_screen->verticalScrollBar()->maximum());
-    // A refused line stays in the input, to be put right.
-    if (const std::optional<QString> refusal = commandRefusal(command))
-        return showNotice(*refusal + QStringLiteral("; nothing was run."));
+    m_screen->scrollToEnd();
+    // A refused line stays in the input, to be put right. A control character shows as a
+    // blank there, if at all: the notice quotes the command around it spelled out, and the
+    // line selects it.
+    if (const std::optional<QString> refusal = commandRefusal(command)) {
+        const auto control = std::find_if(command.begin(), command.end(), isControlCharacter);
+        if (control == command.end())
+            return showNotice(*refusal + QStringLiteral("; nothing was run."));
+        const qsizetype at = control - command.begin();
+        m_commandLine->setSelection(int(at), 1);
+        showWaitingLines();
+        QStringList lines = noticeLines(*refusal + QStringLiteral("; nothing was run."));
+        lines.insert(1, noticeLines(QStringLiteral("The line: ") + quotedAround(command, at)).first());
+        return m_screen->appendLines(lines);
+    }
     if (!m_session.submit(command))
         return showNotice(QStringLiteral("The session has stopped; nothing was run."));
     m_commandLine->commandRun(command);
@@ -121,18 +156,12 @@ void SessionWindow::run(const QString& command)
 
 void SessionWindow::setFontSize(int points)
 {
-    // A screen that showed the newest lines still shows them in the new size.
-    QScrollBar* bar = m_screen->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
+    // A screen that showed the newest lines still shows them in the new size: it follows.
     m_fontSize = std::clamp(points, MinFontSize, MaxFontSize);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(m_fontSize);
     m_screen->setFont(font);
     m_commandLine->setFont(font);
-    m_screen->setTabStopDistance(TabColumns * QFontMetricsF(font).horizontalAdvance(u' '));
-    // The screen lays its lines out anew once control returns to the event loop.
-    if (atEnd)
-        QMetaObject::invokeMethod(bar, [bar] { bar->setValue(bar->maximum()); }, Qt::QueuedConnection);
 }
 
 void SessionWindow::restoreSettings()

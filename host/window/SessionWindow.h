@@ -3,13 +3,16 @@
 // exchange shows as a terminal shows it, newest at the bottom, and a command line for
 // typing commands by hand. It takes what the server feeds it when it gets round to it, so
 // the server never waits for it. Closing it ends the session.
+//
+// Keys, wherever the focus is: Ctrl+plus, Ctrl+minus and Ctrl+0 size the screen's font;
+// Shift+PageUp and Shift+PageDown scroll the screen; Ctrl+L clears it (also in the screen's
+// context menu).
 #include <QWidget>
-
-class QPlainTextEdit;
 
 namespace kvx {
 
 class CommandLine;
+class SessionScreen;
 class SessionThread;
 
 class SessionWindow : public QWidget {
@@ -29,6 +32,7 @@ protected:
 
 private:
     void addFontKeys();
+    void addScreenKeys();
     void showWaitingLines();
     void run(const QString& command);
     void setFontSize(int points);
@@ -37,7 +41,7 @@ private:
     void saveSettings() const;
 
     SessionThread& m_session;
-    QPlainTextEdit* m_screen;
+    SessionScreen* m_screen;
     CommandLine* m_commandLine;
     const int m_defaultFontSize;
     int m_fontSize;

@@ -3,6 +3,7 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/HostProfile.h"
+#include "toolkit/ShownText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -34,7 +35,7 @@ QString cleanField(QString field)
 
 QString LookupEntry::line() const
 {
-    return code + QStringLiteral("  ") + name + QStringLiteral(", ") + city + QStringLiteral(", ") + country;
+    return spelledOut(code + QStringLiteral("  ") + name + QStringLiteral(", ") + city + QStringLiteral(", ") + country);
 }
 
 QString buildLookupQuery(const QString& text) { return buildLookupQuery(text, HostProfile::builtIn()); }
@@ -64,7 +65,7 @@ QList<LookupEntry> parseLookupAnswer(const QString& answer) { return parseLookup
 QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& host)
 {
     if (const std::optional<QString> refusal = host.refusalIn(answer))
-        refuse(QStringLiteral("the host refused it: \"%1\"").arg(refusal->left(80)));
+        refuse(QStringLiteral("the host refused it: \"%1\"").arg(spelledOut(refusal->left(80))));
     QStringList lines = answerLines(answer);
     const QRegularExpression& countLine = host.lookupCount();
     const bool counted = !countLine.pattern().isEmpty();
@@ -72,7 +73,7 @@ QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& h
         const QRegularExpressionMatch count = countLine.match(lines.first());
         if (!count.hasMatch())
             refuse(QStringLiteral("it begins with \"%1\" instead of a line matching %2")
-                       .arg(lines.first().left(40), countLine.pattern()));
+                       .arg(spelledOut(lines.first().left(40)), countLine.pattern()));
         lines.removeFirst();
         if (count.captured(QStringLiteral("count")).toInt() != lines.size())
             refuse(QStringLiteral("it announces %1 entries but holds %2")
@@ -84,7 +85,7 @@ QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& h
         const QRegularExpressionMatch entry = host.lookupEntry().match(line);
         if (!entry.hasMatch()) {
             if (counted)
-                refuse(QStringLiteral("the entry \"%1\" is not a code and three fields").arg(line.left(80)));
+                refuse(QStringLiteral("the entry \"%1\" is not a code and three fields").arg(spelledOut(line.left(80))));
             continue;
         }
         const auto field = [&entry](const char* name) { return entry.captured(QLatin1String(name)).trimmed(); };

@@ -3,6 +3,7 @@
 #include "toolkit/AppInfo.h"
 #include "toolkit/Desktop.h"
 #include "toolkit/ErrorDefinitions.h"
+#include "toolkit/ShownText.h"
 
 #include <exception>
 #include <memory>
@@ -62,10 +63,13 @@ void ErrorReporter::ShowError()
 
 void ErrorReporter::ShowError(quint32 number, const QString& source, const QString& description, const QString& detail)
 {
+    // A description or detail may quote what the session answered: spelled out, its
+    // characters can neither hide nor turn the message's words around.
     QString small = QStringLiteral("Error 0x%1 from %2").arg(number, 8, 16, QLatin1Char('0')).arg(source);
     if (!detail.isEmpty())
-        small = detail + QLatin1Char('\n') + small;
-    Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), description, small);
+        small = spelledOut(detail, LineBreaks::Keep) + QLatin1Char('\n') + small;
+    Desktop::current().messageBox(Desktop::Icon::Critical, AppInfo::title(), spelledOut(description, LineBreaks::Keep),
+                                  small);
 }
 
 void ErrorReporter::ResetError() {}

@@ -1,5 +1,6 @@
 #include "toolkit/ScreenAnswer.h"
 
+#include "toolkit/ShownText.h"
 #include "toolkit/SocketWait.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ QString ScreenAnswer::fault() const
     if (m_mixedEcho.isEmpty())
         return {};
     return QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
-        .arg(m_mixedEcho.trimmed().left(80));
+        .arg(spelledOut(m_mixedEcho.trimmed().left(80)));
 }
 
 QString awaitPrompt(const HostProfile& profile, QDeadlineTimer deadline,
@@ -159,7 +160,7 @@ QString awaitPrompt(const HostProfile& profile, QDeadlineTimer deadline,
     }
     return QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
                           "typed there, then try again. Nothing was sent.")
-        .arg(line.value_or(QString()).trimmed().left(60));
+        .arg(spelledOut(line.value_or(QString()).trimmed().left(60)));
 }
 
 } // namespace kvx

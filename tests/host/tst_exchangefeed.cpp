@@ -23,9 +23,23 @@ private Q_SLOTS:
         QTest::newRow("answer of several lines")
             << "JD*OFFICE" << "OFFICE PROFILE\nOFFICE ID: OSLKV0100"
             << QStringList{"> JD*OFFICE", "OFFICE PROFILE", "OFFICE ID: OSLKV0100", ""};
-        QTest::newRow("tabs between an answer's fields stay")
-            << "DACBERGEN" << "ENTRIES: 1\nBGO\tBergen Airport, Flesland\tBergen\tNO"
-            << QStringList{"> DACBERGEN", "ENTRIES: 1", "BGO\tBergen Airport, Flesland\tBergen\tNO", ""};
+        // Fields parted by tabs line up under one another, whatever the tab stops.
+        QTest::newRow("an answer's fields stand in columns")
+            << "DACBERGEN" << "ENTRIES: 2\nBGO\tBergen Airport, Flesland\tBergen\tNO\nOSL\tOslo\tOslo\tNO"
+            << QStringList{"> DACBERGEN", "ENTRIES: 2", "BGO  Bergen Airport, Flesland  Bergen  NO",
+                           "OSL  Oslo                      Oslo    NO", ""};
+        QTest::newRow("a spelled-out character widens its column")
+            << "DAC" << "A\tB\x1b\tC\nDD\tE\tF"
+            << QStringList{"> DAC", "A   B<U+001B>  C", "DD  E          F", ""};
+        QTest::newRow("right-to-left override and isolates in a command")
+            << QStringLiteral("DAC\u202ELSO\u2066X\u2069") << "X"
+            << QStringList{"> DAC<U+202E>LSO<U+2066>X<U+2069>", "X", ""};
+        QTest::newRow("invisible format characters in an answer")
+            << "JD*OFFICE" << QStringLiteral("\uFEFFOSL\u200B\u200C\u200D\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2067\u2068")
+            << QStringList{"> JD*OFFICE",
+                           "<U+FEFF>OSL<U+200B><U+200C><U+200D><U+200E><U+200F><U+061C><U+202A><U+202B><U+202C><U+202D>"
+                           "<U+2067><U+2068>",
+                           ""};
         QTest::newRow("escape sequence cannot reach the terminal")
             << "\x1b[2JFQI" << "INVALID FORMAT" << QStringList{"> <U+001B>[2JFQI", "INVALID FORMAT", ""};
         QTest::newRow("line feed in a command stays on its line")

@@ -17,6 +17,10 @@ private Q_SLOTS:
     void entryLine()
     {
         QCOMPARE((LookupEntry{"OSL", "Oslo Gardermoen", "Oslo", "NO"}.line()), QStringLiteral("OSL  Oslo Gardermoen, Oslo, NO"));
+        // The look-up list shows the line: a format character in the host's answer cannot
+        // hide there or turn the fields after it around.
+        QCOMPARE((LookupEntry{"OSL", QStringLiteral("Oslo\u202EKCOR"), QStringLiteral("Os\u200Blo"), "NO"}.line()),
+                 QStringLiteral("OSL  Oslo<U+202E>KCOR, Os<U+200B>lo, NO"));
     }
 
     void queryCarriesTheSearchedText_data()
@@ -81,6 +85,9 @@ private Q_SLOTS:
         QTest::newRow("five fields") << "ENTRIES: 1\nOSL\tOslo\tOslo\tNO\tX" << "OSL";
         QTest::newRow("code of four") << "ENTRIES: 1\nOSLO\tOslo\tOslo\tNO" << "OSLO";
         QTest::newRow("lower-case code") << "ENTRIES: 1\nosl\tOslo\tOslo\tNO" << "osl";
+        QTest::newRow("entry quoted spelled out")
+            << QStringLiteral("ENTRIES: 1\nOSL\u202E\tOslo\tNO") << "the entry \"OSL<U+202E><U+0009>Oslo<U+0009>NO\"";
+        QTest::newRow("first line quoted spelled out") << QStringLiteral("\u2066ENTRIES: 1") << "with \"<U+2066>ENTRIES: 1\"";
     }
     void refusesWhatIsNoAnswer()
     {

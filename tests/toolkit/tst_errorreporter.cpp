@@ -79,6 +79,19 @@ private Q_SLOTS:
         QVERIFY(desktop.boxes[0].detail.contains("kvx"));
     }
 
+    // The description and detail may quote the session; its format and control characters
+    // show spelled out, and the detail keeps its own lines.
+    void showErrorSpellsOutWhatCouldHideOrReorder()
+    {
+        test::RecordingDesktop desktop;
+        reporter().ShowError(err::General, "kvx", QStringLiteral("Not usable: \"OSL\u202EEGASSEM EKAF\"."),
+                             QStringLiteral("first\nthe host got \"A\u2066B\x1b\u200BC\""));
+        QCOMPARE(desktop.boxes.size(), 1);
+        QCOMPARE(desktop.boxes[0].text, QStringLiteral("Not usable: \"OSL<U+202E>EGASSEM EKAF\"."));
+        QVERIFY2(desktop.boxes[0].detail.startsWith(QStringLiteral("first\nthe host got \"A<U+2066>B<U+001B><U+200B>C\"\n")),
+                 qPrintable(desktop.boxes[0].detail));
+    }
+
     void componentNumberRange_data()
     {
         QTest::addColumn<quint32>("number");

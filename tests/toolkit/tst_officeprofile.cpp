@@ -46,6 +46,12 @@ private Q_SLOTS:
         QTest::newRow("lower case") << renderProfileAnswer("oslkv0100") << "" << "three letters";
         QTest::newRow("accented letter") << renderProfileAnswer("ÖSLKV0100") << "" << "three letters";
         QTest::newRow("blank inside") << renderProfileAnswer("OSL KV0100") << "" << "three letters";
+        // Quoted in the error box, the override would turn the rest into "FAKE MESSAGE".
+        QTest::newRow("right-to-left override, quoted spelled out")
+            << renderProfileAnswer(QStringLiteral("OSL\u202EEGASSEM EKAF")) << ""
+            << "the office identifier \"OSL<U+202E>EGASSEM EKAF\" is not";
+        QTest::newRow("host error line with an isolate, quoted spelled out")
+            << QStringLiteral("INVALID FORMAT\u2067 X") << "" << "refused the query: \"INVALID FORMAT<U+2067> X\"";
     }
     void parsesAnAnswer()
     {

@@ -4,6 +4,7 @@
 #include "toolkit/HostSession.h"
 #include "toolkit/SessionFrame.h"
 #include "RawClient.h"
+#include "SessionScreen.h"
 #include "SessionThread.h"
 #include "SessionWindow.h"
 #include "toolkit/SessionPaths.h"
@@ -16,10 +17,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -44,10 +49,25 @@ public:
     }
 
     [[nodiscard]] QString logPath() const { return m_logDir.filePath(QStringLiteral("requests.jsonl")); }
-    [[nodiscard]] QPlainTextEdit* screen() const { return window->findChild<QPlainTextEdit*>(); }
+    [[nodiscard]] SessionScreen* screen() const { return window->findChild<SessionScreen*>(); }
     [[nodiscard]] CommandLine* commandLine() const { return window->findChild<CommandLine*>(); }
     [[nodiscard]] QString screenText() const { return screen()->toPlainText(); }
     [[nodiscard]] QStringList screenLines() const { return screenText().split(u'\n'); }
+    [[nodiscard]] QToolButton* marker() const { return screen()->newOutputMarker(); }
+
+    // The last line with text and the blank line after it lie wholly inside the screen.
+    [[nodiscard]] bool newestLineVisible() const
+    {
+        QTextBlock newest = screen()->document()->lastBlock();
+        while (newest.previous().isValid() && newest.text().isEmpty())
+            newest = newest.previous();
+        QTextCursor end(screen()->document());
+        end.movePosition(QTextCursor::End);
+        const QRect view = screen()->viewport()->rect();
+        return view.contains(screen()->cursorRect(QTextCursor(newest))) && view.contains(screen()->cursorRect(end));
+    }
+    // The line at the top of the screen.
+    [[nodiscard]] QTextBlock topLine() const { return screen()->cursorForPosition(QPoint(0, 0)).block(); }
 
     [[nodiscard]] QList<QJsonObject> logged() const
     {
@@ -64,6 +84,13 @@ public:
     {
         QTest::keyClicks(commandLine(), text);
         QTest::keyClick(commandLine(), Qt::Key_Return);
+    }
+
+    // `command` from a client over the socket, once it shows on the screen.
+    void sendAndShow(HostSession& client, const QString& command)
+    {
+        const QString shown = exchangeLines(command, client.SendCommand(command)).join(u'\n');
+        QTRY_VERIFY_WITH_TIMEOUT(screenText().endsWith(shown), test::scaled(5000));
     }
 
     SessionThread session{OfficeId};
@@ -189,31 +216,55 @@ private Q_SLOTS:
     // Put into the line as a paste leaves it: a control character cannot be typed there,
     // and the line holds more than a frame. The text stays in the line to be put right, and
     // nothing reaches the session.
+    // A control character shows as a blank in the line, if at all: the notice quotes the
+    // command around it, spelled out, and the line selects it.
     void refusedCommandShowsItsReason_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("tab") << "DAC\tBERGEN" << "The command holds the control character U+0009; nothing was run.";
-        QTest::newRow("escape") << "\x1b[2J" << "The command holds the control character U+001B; nothing was run.";
-        QTest::newRow("line separator") << QStringLiteral("JD*OFFICE\u2028DACOSLO")
-                                        << "The command holds the control character U+2028; nothing was run.";
+        QTest::addColumn<int>("selected");   // where the line selects the refused character; -1: nowhere
+        // `reason`: the notice's lines, parted by \n
+        QTest::newRow("tab") << "DAC\tBERGEN"
+                             << "The command holds the control character U+0009; nothing was run.\nThe line: DAC<U+0009>BERGEN"
+                             << 3;
+        QTest::newRow("escape") << "\x1b[2J"
+                                << "The command holds the control character U+001B; nothing was run.\nThe line: <U+001B>[2J" << 0;
+        QTest::newRow("line separator")
+            << QStringLiteral("JD*OFFICE\u2028DACOSLO")
+            << "The command holds the control character U+2028; nothing was run.\nThe line: JD*OFFICE<U+2028>DACOSLO" << 9;
+        QTest::newRow("two lines pasted")
+            << "JD*OFFICE\nDACOSLO\n"
+            << "The command holds the control character U+000A; nothing was run.\nThe line: JD*OFFICE<U+000A>DACOSLO<U+000A>"
+            << 9;
+        QTest::newRow("a long paste, quoted around its first break")
+            << QString(40, u'A') + "\n" + QString(40, u'B') + "\r"
+            << "The command holds the control character U+000A; nothing was run.\nThe line: …" + QString(30, u'A')
+                   + "<U+000A>" + QString(30, u'B') + "…"
+            << 40;
         QTest::newRow("three-byte letters over the frame limit")
-            << QString(25000, QChar(0x20AC)) << "The command is longer than 65536 bytes; nothing was run.";
+            << QString(25000, QChar(0x20AC)) << "The command is longer than 65536 bytes; nothing was run." << -1;
         QTest::newRow("letters over the frame limit")
-            << QString(70000, u'A') << "The command is longer than 65536 bytes; nothing was run.";
+            << QString(70000, u'A') << "The command is longer than 65536 bytes; nothing was run." << -1;
     }
     void refusedCommandShowsItsReason()
     {
         QFETCH(QString, text);
         QFETCH(QString, reason);
+        QFETCH(int, selected);
         OpenSession open;
         open.commandLine()->setText(text);
         const QString pasted = open.commandLine()->text();
         QVERIFY(pasted.size() > qsizetype(MaxFrameBody) || pasted == text.toUpper());
         QTest::keyClick(open.commandLine(), Qt::Key_Return);
 
-        QCOMPARE(open.screenLines().mid(open.screenLines().size() - 2), (QStringList{"kvx-host: " + reason, ""}));
+        QStringList notice;
+        for (const QString& line : reason.split(u'\n'))
+            notice.append("kvx-host: " + line);
+        notice.append(QString());
+        QCOMPARE(open.screenLines().mid(open.screenLines().size() - notice.size()), notice);
         QCOMPARE(open.commandLine()->text(), pasted);
+        QCOMPARE(open.commandLine()->selectionStart(), selected);
+        QCOMPARE(open.commandLine()->selectionLength(), selected < 0 ? 0 : 1);
         // The session still answers, and what it logged is only what came after.
         open.commandLine()->clear();
         open.type(QStringLiteral("JD*OFFICE"));
@@ -295,6 +346,219 @@ private Q_SLOTS:
         open.type(QStringLiteral("DACLONDON"));
         QTRY_VERIFY_WITH_TIMEOUT(open.screenText().contains(QStringLiteral("> DACLONDON")), test::scaled(5000));
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // After about 80 lines, steps in turn: a client's command over the socket ("client"),
+    // one typed at the command line ("typed"), the font keys ("smaller", "larger",
+    // "default"), the window's size ("narrow", "short", "tall"), Shift+PageUp and
+    // Shift+PageDown from the command line ("back", "forward") and a click on the marker
+    // ("marker"). The screen shows the newest line unless the agent scrolled back; then
+    // it keeps its top line, and the marker tells of output that came since.
+    void screenFollowsTheNewestLine_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("follows");
+        QTest::addColumn<bool>("marker");
+        QTest::newRow("smaller five times, default size, a client's command")
+            << QStringList{"smaller", "smaller", "smaller", "smaller", "smaller", "default", "client"} << true << false;
+        QTest::newRow("smaller five times, then the default size")
+            << QStringList{"smaller", "smaller", "smaller", "smaller", "smaller", "default"} << true << false;
+        QTest::newRow("larger, a client's command, default size")
+            << QStringList{"larger", "larger", "larger", "client", "default"} << true << false;
+        QTest::newRow("narrow, short, a client's command, tall")
+            << QStringList{"narrow", "short", "client", "tall"} << true << false;
+        QTest::newRow("typed while smaller, then resized")
+            << QStringList{"smaller", "smaller", "typed", "short", "larger"} << true << false;
+        QTest::newRow("scrolled back: a client's command below")
+            << QStringList{"back", "client"} << false << true;
+        QTest::newRow("scrolled back: font and size changes keep the view")
+            << QStringList{"back", "smaller", "smaller", "short", "default", "tall"} << false << false;
+        QTest::newRow("scrolled back: output, then a new font")
+            << QStringList{"back", "client", "larger", "client"} << false << true;
+        QTest::newRow("scrolled back and forward to the end follows again")
+            << QStringList{"back", "client", "forward", "forward", "forward", "forward", "client"} << true << false;
+        QTest::newRow("the marker brings the newest line")
+            << QStringList{"back", "client", "marker", "client"} << true << false;
+        QTest::newRow("a typed command brings the newest line")
+            << QStringList{"back", "client", "typed"} << true << false;
+    }
+    void screenFollowsTheNewestLine()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, follows);
+        QFETCH(bool, marker);
+        OpenSession open;
+        const auto client = HostSession::Create();
+        for (int i = 0; i < 28; ++i)
+            open.sendAndShow(*client, QStringLiteral("N%1").arg(i));
+        QVERIFY(open.screen()->blockCount() >= 80);
+        QTRY_VERIFY_WITH_TIMEOUT(open.newestLineVisible(), test::scaled(5000));
+
+        const QSize size = open.window->size();
+        QString top;   // the top line when the agent scrolled back
+        int priced = 0;
+        for (const QString& step : std::as_const(steps)) {
+            if (step == u"client") {
+                open.sendAndShow(*client, QStringLiteral("FQIOSL-LON/%1SEP").arg(++priced, 2, 10, QChar(u'0')));
+            } else if (step == u"typed") {
+                open.type(QStringLiteral("DACBERGEN"));
+                QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("DACBERGEN", answerTo("DACBERGEN"))),
+                                         test::scaled(5000));
+            } else if (step == u"smaller") {
+                QTest::keyClick(open.commandLine(), Qt::Key_Minus, Qt::ControlModifier);
+            } else if (step == u"larger") {
+                QTest::keyClick(open.commandLine(), Qt::Key_Plus, Qt::ControlModifier);
+            } else if (step == u"default") {
+                QTest::keyClick(open.commandLine(), Qt::Key_0, Qt::ControlModifier);
+            } else if (step == u"narrow") {
+                open.window->resize(size.width() / 2, size.height());
+            } else if (step == u"short") {
+                open.window->resize(open.window->width(), size.height() / 2);
+            } else if (step == u"tall") {
+                open.window->resize(size.width(), size.height() * 3 / 2);
+            } else if (step == u"back") {
+                QTest::keyClick(open.commandLine(), Qt::Key_PageUp, Qt::ShiftModifier);
+                QVERIFY(!open.newestLineVisible());
+                top = open.topLine().text() + QString::number(open.topLine().blockNumber());
+            } else if (step == u"forward") {
+                QTest::keyClick(open.commandLine(), Qt::Key_PageDown, Qt::ShiftModifier);
+            } else if (step == u"marker") {
+                QVERIFY(open.marker()->isVisible());
+                QTest::mouseClick(open.marker(), Qt::LeftButton);
+            } else {
+                QFAIL(qPrintable(step));
+            }
+            QCoreApplication::processEvents();
+            QVERIFY(open.commandLine()->hasFocus());
+        }
+        if (follows) {
+            QTRY_VERIFY_WITH_TIMEOUT(open.newestLineVisible(), test::scaled(5000));
+        } else {
+            QVERIFY(!open.newestLineVisible());
+            QCOMPARE(open.topLine().text() + QString::number(open.topLine().blockNumber()), top);
+        }
+        QCOMPARE(open.marker()->isVisible(), marker);
+        if (marker) {
+            // Over the screen, inside it.
+            QVERIFY(open.screen()->rect().contains(open.marker()->geometry()));
+        }
+    }
+
+    // A look-up's entries as a table: each field starts where the one above it does, and
+    // however narrow the window, an entry stays on one screen line.
+    void lookUpAnswerStandsInColumns()
+    {
+        OpenSession open;
+        open.window->resize(open.window->width() / 3, open.window->height());
+        open.type(QStringLiteral("daczur"));
+        const QString answer = answerTo(QStringLiteral("DACZUR"));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("DACZUR", answer)), test::scaled(5000));
+
+        const QStringList entries = answer.split(u'\n').filter(QStringLiteral("\t"));
+        QVERIFY(entries.size() >= 2);
+        QCOMPARE(open.screen()->blockCount(), answer.count(u'\n') + 3);   // and the prompt's line and a blank one
+        QList<qsizetype> starts;
+        for (const QString& entry : entries) {
+            const QStringList fields = entry.split(u'\t');
+            const QTextBlock line = open.screen()->document()->findBlockByNumber(int(1 + answer.split(u'\n').indexOf(entry)));
+            (void)open.screen()->document()->documentLayout()->blockBoundingRect(line);   // laid out
+            QCOMPARE(line.layout()->lineCount(), 1);
+            QList<qsizetype> at;
+            for (const QString& field : fields)
+                at.append(line.text().indexOf(field, at.isEmpty() ? 0 : at.last() + 1));
+            QVERIFY2(!at.contains(-1), qPrintable(line.text()));
+            if (starts.isEmpty())
+                starts = at;
+            QCOMPARE(at, starts);
+        }
+        QVERIFY(open.screen()->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // Ctrl+L wherever the focus is, or the screen's context menu, clears the screen; what
+    // comes next shows at the top, and the command line keeps what is typed there.
+    void clearingTheScreen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+L in the command line") << "keys";
+        QTest::newRow("Ctrl+L in the screen") << "screen keys";
+        QTest::newRow("the context menu") << "menu";
+    }
+    void clearingTheScreen()
+    {
+        QFETCH(QString, how);
+        OpenSession open;
+        const auto client = HostSession::Create();
+        for (int i = 0; i < 20; ++i)
+            open.sendAndShow(*client, QStringLiteral("N%1").arg(i));
+        QTest::keyClick(open.commandLine(), Qt::Key_PageUp, Qt::ShiftModifier);
+        open.sendAndShow(*client, QStringLiteral("DACOSLO"));
+        QVERIFY(open.marker()->isVisible());
+        QTest::keyClicks(open.commandLine(), QStringLiteral("FQ"));
+
+        if (how == u"keys") {
+            QTest::keyClick(open.commandLine(), Qt::Key_L, Qt::ControlModifier);
+        } else if (how == u"screen keys") {
+            open.screen()->setFocus();
+            QTest::keyClick(open.screen(), Qt::Key_L, Qt::ControlModifier);
+        } else {
+            QString chosen;
+            QTimer::singleShot(0, this, [&chosen] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == u"Clear Screen") {
+                        chosen = action->text() + u'\t' + action->shortcut().toString();
+                        action->trigger();
+                    }
+                }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), open.screen()->mapToGlobal(QPoint(10, 10)));
+            QCoreApplication::sendEvent(open.screen()->viewport(), &event);
+            QCOMPARE(chosen, QStringLiteral("Clear Screen\tCtrl+L"));
+        }
+        QCOMPARE(open.screenText(), QString());
+        QVERIFY(!open.marker()->isVisible());
+        QCOMPARE(open.commandLine()->text(), QStringLiteral("FQ"));
+
+        open.sendAndShow(*client, QStringLiteral("DACBERGEN"));
+        QVERIFY(open.screenText().startsWith(QStringLiteral("> DACBERGEN")));
+        QVERIFY(open.newestLineVisible());
+    }
+
+    // After a click in the screen, typing goes on in the command line; keys that only
+    // move about or copy stay with the screen.
+    void keysTypedInTheScreenGoToTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QKeyCombination>("key");   // pressed after the typing
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("lineHasFocus");
+        QTest::newRow("letters in capitals") << "dacosl" << QKeyCombination() << "DACOSL" << true;
+        QTest::newRow("Backspace edits") << "dacoslo" << QKeyCombination(Qt::Key_Backspace) << "DACOSL" << true;
+        QTest::newRow("Esc empties the line") << "dac" << QKeyCombination(Qt::Key_Escape) << "" << true;
+        QTest::newRow("Enter runs it") << "jd*office" << QKeyCombination(Qt::Key_Return) << "" << true;
+        QTest::newRow("Ctrl+C copies, typing nothing") << "" << (Qt::CTRL | Qt::Key_C) << "" << false;
+        QTest::newRow("PageUp scrolls the screen") << "" << QKeyCombination(Qt::Key_PageUp) << "" << false;
+    }
+    void keysTypedInTheScreenGoToTheCommandLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, line);
+        QFETCH(bool, lineHasFocus);
+        OpenSession open;
+        QTest::mouseClick(open.screen()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(open.screen()->hasFocus());
+        QTest::keyClicks(open.screen(), typed);
+        if (key.key() != Qt::Key_unknown)
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCOMPARE(open.commandLine()->text(), line);
+        QCOMPARE(open.commandLine()->hasFocus(), lineHasFocus);
+        if (key.key() == Qt::Key_Return) {
+            QTRY_COMPARE_WITH_TIMEOUT(open.logged().size(), 1, test::scaled(5000));
+            QCOMPARE(open.logged()[0]["command"].toString(), QStringLiteral("JD*OFFICE"));
+        }
     }
 
     void closingTheWindowEndsTheSession()
