@@ -26,6 +26,9 @@ void BM_Search(benchmark::State& state, const QString& query)
 BENCHMARK_CAPTURE(BM_Search, three_letters, QStringLiteral("LON"));
 BENCHMARK_CAPTURE(BM_Search, five_letters, QStringLiteral("FRANK"));
 BENCHMARK_CAPTURE(BM_Search, three_letters_lower, QStringLiteral("osl"));
+// Folded letters and a city's further names (København).
+BENCHMARK_CAPTURE(BM_Search, local_name, QStringLiteral("københavn"));
+BENCHMARK_CAPTURE(BM_Search, four_letters, QStringLiteral("stav"));
 
 void BM_DirectoryLoad(benchmark::State& state)
 {

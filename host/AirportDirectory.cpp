@@ -16,7 +16,10 @@ namespace kvx {
 
 namespace {
 
-constexpr int ColumnCount = 7;
+constexpr int ColumnCount = 8;
+// The service column may be left out.
+constexpr int LeastColumnCount = ColumnCount - 1;
+constexpr int LargestService = 2;
 
 // A code of three ASCII letters, upper-cased into `out`; false for anything else.
 bool upperCode(QStringView text, char16_t (&out)[3])
@@ -46,13 +49,23 @@ bool parseLine(QByteArrayView line, Airport* airport)
 {
     QByteArrayView fields[ColumnCount];
     qsizetype start = 0;
-    for (int column = 0; column < ColumnCount; ++column) {
+    int columns = 0;
+    while (columns < ColumnCount) {
         const qsizetype tab = line.indexOf('\t', start);
-        const bool last = column == ColumnCount - 1;
-        if (last != (tab < 0))
-            return false;
-        fields[column] = line.sliced(start, (last ? line.size() : tab) - start);
+        fields[columns++] = line.sliced(start, (tab < 0 ? line.size() : tab) - start);
+        if (tab < 0)
+            break;
         start = tab + 1;
+        if (columns == ColumnCount)
+            return false;   // a column too many
+    }
+    if (columns < LeastColumnCount)
+        return false;
+    if (columns == ColumnCount) {
+        const QByteArrayView service = fields[ColumnCount - 1].trimmed();
+        if (service.size() != 1 || service[0] < '0' || service[0] > '0' + LargestService)
+            return false;
+        airport->service = service[0] - '0';
     }
     char16_t code[3];
     const QString codeText = QString::fromUtf8(fields[0].trimmed());
@@ -70,25 +83,10 @@ bool parseLine(QByteArrayView line, Airport* airport)
         && parseCoordinate(fields[5], 180, &airport->longitude);
 }
 
-} // namespace
-
-const AirportDirectory& AirportDirectory::builtIn()
+// Calls `take` with each line of `tsv` that is no comment.
+template <typename Take>
+void forEachLine(const QByteArray& tsv, Take take)
 {
-    static const AirportDirectory directory = [] {
-        initDataResource();
-        QFile file(QStringLiteral(":/kvx/airports.tsv"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("The built-in airport directory is missing: %s", qPrintable(file.errorString()));
-            return AirportDirectory();
-        }
-        return fromTsv(file.readAll());
-    }();
-    return directory;
-}
-
-AirportDirectory AirportDirectory::fromTsv(const QByteArray& tsv)
-{
-    AirportDirectory directory;
     qsizetype start = 0;
     while (start < tsv.size()) {
         qsizetype end = tsv.indexOf('\n', start);
@@ -97,10 +95,40 @@ AirportDirectory AirportDirectory::fromTsv(const QByteArray& tsv)
         // A carriage return of CRLF text ends the last field, which is trimmed.
         const QByteArrayView line = QByteArrayView(tsv).sliced(start, end - start);
         start = end + 1;
-        Airport airport;
-        if (!line.startsWith('#') && parseLine(line, &airport))
-            directory.m_airports.push_back(std::move(airport));
+        if (!line.startsWith('#'))
+            take(line);
     }
+}
+
+QByteArray builtInFile(const char* name)
+{
+    QFile file(QStringLiteral(":/kvx/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("The built-in %s is missing: %s", name, qPrintable(file.errorString()));
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+const AirportDirectory& AirportDirectory::builtIn()
+{
+    static const AirportDirectory directory = [] {
+        initDataResource();
+        return fromTsv(builtInFile("airports.tsv"), builtInFile("city-names.tsv"));
+    }();
+    return directory;
+}
+
+AirportDirectory AirportDirectory::fromTsv(const QByteArray& tsv, const QByteArray& cityNames)
+{
+    AirportDirectory directory;
+    forEachLine(tsv, [&](QByteArrayView line) {
+        Airport airport;
+        if (parseLine(line, &airport))
+            directory.m_airports.push_back(std::move(airport));
+    });
 
     auto& airports = directory.m_airports;
     const auto byCode = [](const Airport& a, const Airport& b) { return a.code < b.code; };
@@ -108,10 +136,20 @@ AirportDirectory AirportDirectory::fromTsv(const QByteArray& tsv)
     const auto sameCode = [](const Airport& a, const Airport& b) { return a.code == b.code; };
     airports.erase(std::unique(airports.begin(), airports.end(), sameCode), airports.end());
 
+    forEachLine(cityNames, [&](QByteArrayView line) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0)
+            return;
+        const QString name = QString::fromUtf8(line.sliced(tab + 1)).trimmed();
+        const Airport* found = directory.find(QString::fromUtf8(line.first(tab).trimmed()));
+        if (found && !name.isEmpty() && !name.contains(u'\t'))
+            airports[std::size_t(found - airports.data())].otherCities.append(name);
+    });
+
     for (std::size_t i = 0; i < airports.size(); ++i) {
         const Airport& airport = airports[i];
         (airport.metropolitan ? directory.m_metropolitanKeys : directory.m_airportKeys)
-            .add(i, airport.code, airport.city, airport.name);
+            .add(i, airport.code, airport.city, airport.name, airport.otherCities);
     }
     return directory;
 }
@@ -133,7 +171,6 @@ QList<const Airport*> AirportDirectory::search(QStringView query, int limit) con
     const AirportKeyIndex::Query key = AirportKeyIndex::query(query);
     if (limit <= 0 || key.key.isEmpty())
         return found;
-    const auto full = [&] { return found.size() >= limit; };
 
     const Airport* exact = find(key.key);
     if (exact)
@@ -147,30 +184,40 @@ QList<const Airport*> AirportDirectory::search(QStringView query, int limit) con
             continue;
         if (!hit->prefix)
             metropolitanContains.append(airport);
-        else if (!full())
+        else if (found.size() < limit)
             found.append(airport);
     }
 
-    // Airports come in code order; once the prefix matches fill the list, no later entry
-    // can outrank them.
-    QList<const Airport*> contains;
+    // The airports' ranks, best first: a city of a large then of another scheduled airport
+    // that starts with the query (by the directory's own name of the city before its
+    // other names), any other start, a match elsewhere. Airports come in code order, and
+    // no rank keeps more than the list can show; once the best rank fills the list, no
+    // later entry can enter it.
+    enum Rank { LargeCity, LargeOtherCity, ScheduledCity, ScheduledOtherCity, OtherPrefix, Contains, RankCount };
+    QList<const Airport*> ranked[RankCount];
     cursor = 0;
-    while (!full()) {
+    while (found.size() + ranked[LargeCity].size() < limit) {
         const auto hit = m_airportKeys.next(key, cursor);
         if (!hit)
             break;
         const Airport* airport = &m_airports[hit->entry];
         if (airport == exact)
             continue;
-        if (hit->prefix)
-            found.append(airport);
-        else if (contains.size() < limit)
-            contains.append(airport);
+        const bool own = hit->city == AirportKeyIndex::CityPrefix::OwnName;
+        Rank rank = hit->prefix ? OtherPrefix : Contains;
+        if (hit->city != AirportKeyIndex::CityPrefix::None && airport->service == LargestService)
+            rank = own ? LargeCity : LargeOtherCity;
+        else if (hit->city != AirportKeyIndex::CityPrefix::None && airport->service > 0)
+            rank = own ? ScheduledCity : ScheduledOtherCity;
+        if (ranked[rank].size() < limit)
+            ranked[rank].append(airport);
     }
 
-    for (const QList<const Airport*>* rest : {&metropolitanContains, &contains}) {
+    for (const QList<const Airport*>* rest :
+         {&ranked[LargeCity], &ranked[LargeOtherCity], &ranked[ScheduledCity], &ranked[ScheduledOtherCity],
+          &ranked[OtherPrefix], &metropolitanContains, &ranked[Contains]}) {
         for (const Airport* airport : *rest) {
-            if (full())
+            if (found.size() >= limit)
                 return found;
             found.append(airport);
         }

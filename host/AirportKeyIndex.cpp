@@ -1,38 +1,12 @@
 #include "AirportKeyIndex.h"
 
+#include "toolkit/LetterFold.h"
+
 #include <algorithm>
 
 namespace kvx {
 
 namespace {
-
-// Letters that carry no combining mark to strip but that an agent types plainly.
-struct PlainSpelling {
-    char16_t letter;
-    const char16_t* plain;
-};
-constexpr PlainSpelling PlainSpellings[] = {
-    {u'Ø', u"O"}, {u'Đ', u"D"}, {u'Ð', u"D"}, {u'Ł', u"L"}, {u'Æ', u"AE"}, {u'Œ', u"OE"}, {u'Þ', u"TH"},
-};
-
-QString fold(QStringView text)
-{
-    const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; };
-    if (std::all_of(text.begin(), text.end(), plain))
-        return text.toString().simplified().toUpper();
-    const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
-    QString kept;
-    kept.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        const auto category = c.category();
-        if (category != QChar::Mark_NonSpacing && category != QChar::Other_Control)
-            kept.append(c);
-    }
-    QString key = kept.simplified().toUpper();
-    for (const auto& spelling : PlainSpellings)
-        key.replace(QChar(spelling.letter), QString::fromUtf16(spelling.plain));
-    return key;
-}
 
 void mark(AirportKeyIndex::Signature& signature, char16_t a, char16_t b)
 {
@@ -64,15 +38,23 @@ bool covers(const AirportKeyIndex::Signature& text, const AirportKeyIndex::Signa
 
 AirportKeyIndex::Query AirportKeyIndex::query(QStringView text)
 {
-    Query query{fold(text), {}};
+    Query query{foldLetters(text), {}};
     sign(query.signature, query.key);
     return query;
 }
 
-void AirportKeyIndex::add(std::size_t entry, QStringView code, QStringView city, QStringView name)
+void AirportKeyIndex::add(std::size_t entry, QStringView code, QStringView city, QStringView name,
+                          const QStringList& otherCities)
 {
-    Slot slot{{}, {fold(code), fold(city), fold(name)}, entry};
-    for (const QString& key : slot.keys)
+    Slot slot{{}, {foldLetters(city)}, {foldLetters(code), foldLetters(name)}, entry};
+    for (const QString& other : otherCities) {
+        QString key = foldLetters(other);
+        if (!key.isEmpty() && !slot.cities.contains(key))
+            slot.cities.append(std::move(key));
+    }
+    for (const QString& key : std::as_const(slot.cities))
+        sign(slot.signature, key);
+    for (const QString& key : slot.others)
         sign(slot.signature, key);
     m_slots.push_back(std::move(slot));
 }
@@ -84,11 +66,16 @@ std::optional<AirportKeyIndex::Hit> AirportKeyIndex::next(const Query& query, st
         if (!covers(slot.signature, query.signature))
             continue;
         const auto startsWith = [&](const QString& key) { return key.startsWith(query.key); };
-        if (std::any_of(std::begin(slot.keys), std::end(slot.keys), startsWith))
-            return Hit{slot.entry, true};
+        if (startsWith(slot.cities.front()))
+            return Hit{slot.entry, true, CityPrefix::OwnName};
+        if (std::any_of(slot.cities.begin() + 1, slot.cities.end(), startsWith))
+            return Hit{slot.entry, true, CityPrefix::OtherName};
+        if (std::any_of(std::begin(slot.others), std::end(slot.others), startsWith))
+            return Hit{slot.entry, true, CityPrefix::None};
         const auto contains = [&](const QString& key) { return key.contains(query.key); };
-        if (std::any_of(std::begin(slot.keys), std::end(slot.keys), contains))
-            return Hit{slot.entry, false};
+        if (std::any_of(slot.cities.begin(), slot.cities.end(), contains)
+            || std::any_of(std::begin(slot.others), std::end(slot.others), contains))
+            return Hit{slot.entry, false, CityPrefix::None};
     }
     return std::nullopt;
 }

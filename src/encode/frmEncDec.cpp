@@ -7,6 +7,7 @@
 #include "encode/EncodeTarget.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/LetterFold.h"
 #include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/EventGuard.h"
 #include "form/Twips.h"
@@ -188,7 +189,8 @@ void frmEncDec::closeEvent(QCloseEvent* event)
 int frmEncDec::encCity_KeyPress(int keyAscii)
 {
     keyAscii = FilteredLineEdit::upperCased(QChar(keyAscii)).unicode();
-    const bool passes = (keyAscii >= 'A' && keyAscii <= 'Z') || keyAscii == ' ' || keyAscii == Backspace;
+    // Letters with diacritics too (Ü, Ø, É, ß): the look-up sends them folded to A-Z.
+    const bool passes = keyAscii == ' ' || keyAscii == Backspace || foldsToPlainLetters(QChar(keyAscii));
     if (!passes) {
         keyAscii = 0;
         Desktop::current().beep();

@@ -33,7 +33,16 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(keyboard(), key, modifiers);
 }
-void type(const QString& keys) { QTest::keyClicks(keyboard(), keys); }
+// Letters beyond ASCII go as key events carrying their text, as a keyboard layout sends them.
+void type(const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(keyboard(), QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, keyboard(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 // Types one text per box, each into the box that has the focus by then.
 void fill(FormFixture& fx, const QStringList& boxes)
@@ -173,6 +182,12 @@ private Q_SLOTS:
         QTest::newRow("digits and punctuation refused") << "o1s-l." << "OSL" << 3 << true;
         QTest::newRow("a refused key still shows the hint") << "ab9" << "AB" << 1 << true;
         QTest::newRow("backspace passes") << "osl\b" << "OS" << 0 << true;
+        QTest::newRow("digit and hyphen beep") << "os1-lo" << "OSLO" << 2 << true;
+        QTest::newRow("umlaut passes") << QStringLiteral("münch") << QStringLiteral("MÜNCH") << 0 << true;
+        QTest::newRow("slashed o passes") << QStringLiteral("københavn") << QStringLiteral("KØBENHAVN") << 0 << true;
+        QTest::newRow("grave and sharp s pass") << QStringLiteral("genève ß") << QStringLiteral("GENÈVE ß") << 0 << true;
+        QTest::newRow("signs that are no letters beep") << QStringLiteral("o×s¿l") << "OSL" << 2 << true;
+        QTest::newRow("micro sign is no Latin letter") << QStringLiteral("osµl") << "OSL" << 1 << true;
     }
     void typingFiltersAndHints()
     {
@@ -191,6 +206,34 @@ private Q_SLOTS:
         });
         QVERIFY(pressEncode(fx));
         QVERIFY(open.ran());
+    }
+
+    // The box shows the letters as typed; the host is asked in plain letters and finds
+    // the city.
+    void lettersWithDiacriticsFindTheirCity_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("umlaut") << QStringLiteral("münch") << "DACMUNCH" << "MUC";
+        QTest::newRow("slashed o") << QStringLiteral("københavn") << "DACKOBENHAVN" << "CPH";
+        QTest::newRow("grave") << QStringLiteral("genève") << "DACGENEVE" << "GVA";
+        QTest::newRow("local name") << QStringLiteral("göteborg") << "DACGOTEBORG" << "GOT";
+    }
+    void lettersWithDiacriticsFindTheirCity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        FormFixture fx;
+        QVERIFY(fx.load());
+        fx.host.clearLog();
+        WhileOpen open([&](frmEncDec& dialog) {
+            QVERIFY(lookUpAndChoose(dialog, typed, code));
+            dialog.CmdCancel->click();
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+        QTEST(fx.host.commands().value(0), "sent");
     }
 
     // All from the keyboard: Alt+E in a destination, a look-up, Enter to choose, Enter for OK.

@@ -1,6 +1,7 @@
 #include "AirportDirectory.h"
 #include "TestEnvironment.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
@@ -27,6 +28,27 @@ const QByteArray RankFixture =
     "MLO\tLongtown, all airports\tLongtown\tGB\t55.0\t-2.9\t1\n"
     "AAA\tSalon Field\tAnaa\tPF\t-17.3\t-145.5\t0\n"
     "LON\tLondon, all airports\tLondon\tGB\t51.5\t-0.12\t1\n";
+
+// Cities whose names begin alike, with and without scheduled flights.
+const QByteArray ServiceFixture =
+    "# code\tname\tcity\tcountry\tlatitude\tlongitude\tmetro\tservice\n"
+    "GBA\tGloucestershire Airport\tStaverton\tGB\t51.89\t-2.16\t0\t0\n"
+    "STW\tStavropol Shpakovskoye Airport\tStavropol\tRU\t45.1\t42.1\t0\t1\n"
+    "SVG\tStavanger Airport, Sola\tStavanger\tNO\t58.88\t5.64\t0\t2\n"
+    "AST\tStavanger Heliport\tSola\tNO\t58.9\t5.6\t0\t1\n"
+    "VIE\tVienna International Airport\tVienna\tAT\t48.11\t16.57\t0\t2\n"
+    "WIE\tWiener Neustadt Airfield\tWiener Neustadt\tAT\t47.84\t16.22\t0\t0\n"
+    "CPH\tCopenhagen Kastrup Airport\tCopenhagen\tDK\t55.62\t12.66\t0\t2\n"
+    "MAA\tChennai International Airport\tChennai\tIN\t12.99\t80.17\t0\t2\n"
+    "MAD\tMadrid-Barajas Airport\tMadrid\tES\t40.47\t-3.56\t0\t2\n";
+const QByteArray ServiceCityNames =
+    "# code\tname\n"
+    "VIE\tWien\n"
+    "MAA\tMadras\n"
+    "CPH\tKøbenhavn\n"
+    "XXX\tNowhere\n"
+    "CPH\tKjøbenhavn\textra\n"
+    "CPH\n";
 
 const QByteArray ValidLine = "OSL\tOslo Airport, Gardermoen\tOslo\tNO\t60.19\t11.10\t0";
 
@@ -90,6 +112,84 @@ private Q_SLOTS:
         for (const QString& code : included)
             QVERIFY2(found.contains(code), qPrintable(code + " missing from " + found.join(' ')));
         QCOMPARE(QSet<QString>(found.begin(), found.end()).size(), found.size());
+    }
+
+    // What an agent types and the code meant by it. Where two cities share the start, the
+    // larger hub is meant: "bang" is Bangkok before Bangalore, "barc" Barcelona in Spain.
+    void meantCodeComesFirst()
+    {
+        const struct {
+            const char16_t* query;
+            const char16_t* code;
+        } meant[] = {
+            {u"stav", u"SVG"},    {u"fran", u"FRA"},      {u"bang", u"BKK"},     {u"lond", u"LON"},
+            {u"osl", u"OSL"},     {u"par", u"PAR"},       {u"new york", u"NYC"}, {u"münch", u"MUC"},
+            {u"münchen", u"MUC"}, {u"københavn", u"CPH"}, {u"zürich", u"ZRH"},   {u"göteborg", u"GOT"},
+            {u"genève", u"GVA"},  {u"wien", u"VIE"},      {u"praha", u"PRG"},    {u"lisboa", u"LIS"},
+            {u"roma", u"ROM"},    {u"mila", u"MIL"},      {u"lisb", u"LIS"},     {u"barc", u"BCN"},
+            {u"amst", u"AMS"},    {u"brus", u"BRU"},      {u"stock", u"STO"},    {u"hels", u"HEL"},
+            {u"dubl", u"DUB"},    {u"manch", u"MAN"},     {u"berl", u"BER"},     {u"vien", u"VIE"},
+            {u"sydn", u"SYD"},    {u"toky", u"TYO"},      {u"delh", u"DEL"},     {u"mosk", u"MOW"},
+            {u"warsz", u"WAW"},   {u"kiev", u"KBP"},      {u"istan", u"IST"},    {u"athen", u"ATH"},
+            {u"genf", u"GVA"},    {u"köln", u"CGN"},      {u"nürnb", u"NUE"},    {u"kuala", u"KUL"},
+            {u"madr", u"MAD"},    {u"bomb", u"BOM"},      {u"peking", u"BJS"},   {u"calc", u"CCU"},
+        };
+        QStringList missed;
+        for (const auto& [query, code] : meant) {
+            const QList<const Airport*> found = AirportDirectory::builtIn().search(QString::fromUtf16(query), 10);
+            const QString first = found.isEmpty() ? QStringLiteral("nothing") : found.front()->code;
+            if (first != QString::fromUtf16(code))
+                missed << QStringLiteral("%1 (%2, found %3)").arg(QString::fromUtf16(query), QString::fromUtf16(code), first);
+        }
+        const int total = int(std::size(meant));
+        qInfo("%d of %d queries find the meant code first (%.0f%%)", total - int(missed.size()), total,
+              100.0 * (total - missed.size()) / total);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("; "))));
+    }
+
+    void scheduledCitiesLead_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        // A large airport's city, then another city with scheduled flights, then the
+        // rest; a match by the airport's name alone is no city match.
+        QTest::newRow("large before scheduled before none") << "stav" << QStringList{"SVG", "STW", "AST", "GBA"};
+        QTest::newRow("local name") << "wien" << QStringList{"VIE", "WIE"};
+        QTest::newRow("local name folded") << QStringLiteral("KØBEN") << QStringList{"CPH"};
+        QTest::newRow("local name without its letters") << "kobenhavn" << QStringList{"CPH"};
+        QTest::newRow("inside a local name") << "benhavn" << QStringList{"CPH"};
+        QTest::newRow("own name still found") << "copen" << QStringList{"CPH"};
+        QTest::newRow("name of an unknown code") << "nowhere" << QStringList{};
+        QTest::newRow("name with a further column") << "kjob" << QStringList{};
+        QTest::newRow("own name before another") << "madr" << QStringList{"MAD", "MAA"};
+    }
+    void scheduledCitiesLead()
+    {
+        QFETCH(QString, query);
+        const AirportDirectory directory = AirportDirectory::fromTsv(ServiceFixture, ServiceCityNames);
+        QTEST(codes(directory.search(query)), "expected");
+    }
+
+    // Every further name belongs to a code of the directory and is no repeat of its city.
+    void builtInCityNamesBelongToTheDirectory()
+    {
+        const AirportDirectory& directory = AirportDirectory::builtIn();
+        QFile file(QStringLiteral(":/kvx/city-names.tsv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        int names = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const QList<QByteArray> fields = line.split('\t');
+            QCOMPARE(fields.size(), 2);
+            const Airport* airport = directory.find(QString::fromUtf8(fields[0]));
+            QVERIFY2(airport, fields[0].constData());
+            const QString name = QString::fromUtf8(fields[1]);
+            QVERIFY2(airport->otherCities.contains(name), qPrintable(name));
+            QVERIFY2(AirportKeyIndex::query(airport->city).key != AirportKeyIndex::query(name).key, qPrintable(name));
+            ++names;
+        }
+        QVERIFY2(names >= 100, qPrintable(QString::number(names)));
     }
 
     void blankQueryFindsNothing_data()
@@ -172,6 +272,9 @@ private Q_SLOTS:
         QTest::newRow("longitude inf") << QByteArray("OSX\tOslo\tOslo\tNO\t60\tinf\t0");
         QTest::newRow("metro flag 2") << QByteArray("OSX\tOslo\tOslo\tNO\t60\t11\t2");
         QTest::newRow("metro flag missing") << QByteArray("OSX\tOslo\tOslo\tNO\t60\t11\t");
+        QTest::newRow("service 3") << QByteArray("OSX\tOslo\tOslo\tNO\t60\t11\t0\t3");
+        QTest::newRow("service empty") << QByteArray("OSX\tOslo\tOslo\tNO\t60\t11\t0\t");
+        QTest::newRow("nine columns") << QByteArray("OSX\tOslo\tOslo\tNO\t60\t11\t0\t1\t1");
         QTest::newRow("binary") << QByteArray("\xff\xfe\0\t\t\t\t\t\t", 10);
     }
 

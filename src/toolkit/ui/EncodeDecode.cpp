@@ -3,6 +3,7 @@
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/ui/EventGuard.h"
 #include "toolkit/HostSession.h"
+#include "toolkit/LetterFold.h"
 #include "toolkit/PricingRequest.h"
 
 #include <QAction>
@@ -66,7 +67,7 @@ void EncodeDecode::openList()
     }
     try {
         const HostProfile& host = m_session->profile();
-        m_entries = parseLookupAnswer(m_session->SendCommand(buildLookupQuery(text(), host)), host);
+        m_entries = parseLookupAnswer(m_session->SendCommand(buildLookupQuery(lookupText(), host)), host);
     } catch (...) {
         showReason(tr("The look-up failed: %1").arg(describeCurrentException()));
         return;
@@ -85,6 +86,14 @@ void EncodeDecode::openList()
         m_list->addItem(entry.line());
     m_list->setCurrentRow(0);
     placeList();
+}
+
+QString EncodeDecode::lookupText() const
+{
+    // Letters beyond ASCII go as the host's directory folds them (Ü as U, ß as SS): every
+    // session carries plain ASCII, and the host finds the same cities. A letter that folds
+    // to two must not push the command past the line the host takes.
+    return foldBeyondAscii(text()).left(limit());
 }
 
 void EncodeDecode::showReason(const QString& reason)

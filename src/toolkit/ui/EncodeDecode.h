@@ -31,6 +31,9 @@ public:
     void openList();
     [[nodiscard]] bool isListOpen() const;
     [[nodiscard]] QListWidget* list() const { return m_list; }
+    // The text as the look-up sends it: letters beyond ASCII folded (Ü as U, ß as SS),
+    // no longer than the command line allows.
+    [[nodiscard]] QString lookupText() const;
 
 Q_SIGNALS:
     void gotFocus();

@@ -213,6 +213,33 @@ private Q_SLOTS:
         QCOMPARE(host.commands(), QStringList{"DAC" + QString(159, u'A')});
     }
 
+    // Letters beyond ASCII go folded, so that any session carries the look-up; a letter
+    // that folds to two never pushes the command past the line.
+    void lookUpIsSentInPlainLetters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("umlaut") << QStringLiteral("münch") << "DACMUNCH";
+        QTest::newRow("slashed o and ring") << QStringLiteral("Ørså") << "DACORSA";
+        QTest::newRow("ligature and sharp s") << QStringLiteral("Æßx") << "DACAESSX";
+        QTest::newRow("letter and combining mark") << QStringLiteral("zu\u0308rich") << "DACZURICH";
+        QTest::newRow("full box of sharp s") << QString(200, u'ß') << "DAC" + QString(159, u'S');
+    }
+    void lookUpIsSentInPlainLetters()
+    {
+        QFETCH(QString, typed);
+        HostFixture host;
+        Window w;
+        QVERIFY(w.ready());
+        w.attachSession();
+        host.clearLog();
+        typeInto(w.control, typed);
+        QCOMPARE(w.control->text(), typed.left(w.control->limit()));
+        w.key(Qt::Key_F4);
+        QVERIFY(w.control->isListOpen());
+        QTEST(host.commands().value(0), "sent");
+    }
+
     void shortTextAsksNothing()
     {
         HostFixture host;
