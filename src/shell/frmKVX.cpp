@@ -22,6 +22,7 @@
 #include "toolkit/HostSession.h"
 #include "toolkit/InstanceGuard.h"
 #include "toolkit/PricingInput.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/SocketWait.h"
 #include "toolkit/ui/ButtonKeys.h"
 #include "toolkit/ui/DialogFont.h"
@@ -379,8 +380,8 @@ void frmKVX::showVerdict(const QString& verdict)
     if (!m_verdictShown)
         m_hintUnderVerdict = hint();
     m_verdictShown = true;
-    // A screen's columns mean nothing in one line.
-    StatusBar1->showMessage(verdict.simplified());
+    // A screen's columns mean nothing in one line; what could steer the text is spelled out.
+    StatusBar1->showMessage(spelledOut(verdict.simplified()));
 }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and

@@ -74,8 +74,9 @@ kvx_wait 20 kvx_screen_has "> $expected" "$total" || fail "the session window do
 
 # --- A look-up typed by hand in the session window is answered and logged there.
 kvx_session_type dacbergen
-kvx_wait 20 kvx_screen_has "> DACBERGEN" "$(printf 'BGO\tBergen Airport, Flesland\tBergen\tNO')" ||
-    fail "the session window does not show the look-up typed by hand"
+# The answer's fields stand in columns, blanks between them.
+lookup_shown() { kvx_screen_text | grep -A20 -xF '> DACBERGEN' | grep -qE '^BGO +Bergen Airport, Flesland +Bergen +NO$'; }
+kvx_wait 20 lookup_shown || fail "the session window does not show the look-up typed by hand"
 grep -qF '"command":"DACBERGEN"' "$log" || fail "the look-up typed by hand was not logged"
 
 # --- The request is in the settings file.
