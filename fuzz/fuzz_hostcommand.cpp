@@ -50,13 +50,14 @@ void checkReply(const QString& line, const HostReply& reply)
             require(parseLookupAnswer(reply.answer).size() <= 50, "at most 50 look-up entries");
         } else if (reply.kind == QStringLiteral("pricing")) {
             QString error;
-            const std::optional<ParsedCommand> parsed = parseCommand(line, &error);
+            const std::optional<ParsedCommand> parsed = parseCommand(inCapitals(line), &error);
             require(parsed.has_value() == reply.error.isEmpty() && error == reply.error,
                     "a pricing command is refused with the parser's reason");
             if (!parsed)
                 require(reply.answer == InvalidFormatAnswer + QStringLiteral(" - ") + error, "the reason is answered");
         } else {
-            require(reply.kind == QStringLiteral("unknown") && reply.answer == InvalidFormatAnswer, "a known kind");
+            require(reply.kind == QStringLiteral("unknown") && reply.answer.startsWith(InvalidFormatAnswer + u' '),
+                    "a known kind");
         }
     } catch (const ComponentError& error) {
         require(false, "the client side reads the host's answer", error.description);

@@ -23,6 +23,9 @@ constexpr int KmWidth = 5;
 constexpr int FareWidth = 9;
 constexpr int AmountLabelWidth = RowLeadWidth + SegmentWidth + 1 + KmWidth + 1 - Currency.size();
 constexpr double EarthRadiusKm = 6371.0;
+// Behind an airline or class the leg takes from the flown leg before it.
+constexpr QChar CarriedMark = u'*';
+const QString CarriedNote = QStringLiteral("* NOT GIVEN - SAME AS THE LEG BEFORE");
 
 // Amounts are whole cents so that the display is the same on every machine.
 constexpr qint64 LegBaseCents = 2500;
@@ -136,6 +139,7 @@ public:
 
         qint64 fare = 0;
         int departures = 0;
+        bool carried = false;
         for (int i = 0; i < legs.size(); ++i) {
             const Leg& leg = legs[i];
             const qint64 km = greatCircleKm(*leg.from, *leg.to);
@@ -146,17 +150,24 @@ public:
                 row += QStringLiteral("SURFACE").leftJustified(SegmentWidth) + u' ';
                 charge = QStringLiteral("--");
             } else {
-                const qint64 legFare = percentOf(LegBaseCents + CentsPerKm * km, classPercent(segment.cls), 100);
+                const JourneyLeg& flown = leg.journey;
+                const qint64 legFare = percentOf(LegBaseCents + CentsPerKm * km, classPercent(flown.bookingClass()), 100);
                 fare += legFare;
                 ++departures;
-                row += field(segment.date, DateWidth) + u' ' + field(segment.air, AirWidth) + u' '
-                    + field(segment.cls, ClassWidth) + u' ';
+                carried = carried || !flown.carriedAirline.isEmpty() || !flown.carriedClass.isEmpty();
+                row += field(segment.date, DateWidth) + u' '
+                    + field(marked(flown.airline(), flown.carriedAirline), AirWidth) + u' '
+                    + field(marked(flown.bookingClass(), flown.carriedClass), ClassWidth) + u' ';
                 charge = money(legFare);
             }
             row += QString::number(km).rightJustified(KmWidth) + u' ' + charge.rightJustified(FareWidth) + QStringLiteral("  ")
                 + indicatorText(segment.ind);
             lines << row;
+            if (!segment.gr.trimmed().isEmpty())
+                lines << QStringLiteral("   GLOBAL ROUTING ") + segment.gr.trimmed().toUpper();
         }
+        if (carried)
+            lines << CarriedNote;
 
         lines << amountLine(QStringLiteral("FARE"), fare);
         const qint64 discount = discountCents(fare, lines);
@@ -172,26 +183,51 @@ public:
     }
 
 private:
-    // Of several codes ("CH*ZZ*IN") the largest discount applies; unknown codes are named.
+    // An airline or class the leg carries over from the leg before it is marked.
+    static QString marked(const QString& value, const QString& carried)
+    {
+        return carried.isEmpty() ? value : value + CarriedMark;
+    }
+
+    // Of several codes ("CH*ZZ*IN") the largest discount applies, once: its line comes
+    // first, with the amount; then every other code of the command, in its order, with why
+    // it was not applied.
     qint64 discountCents(qint64 fare, QStringList& lines) const
     {
-        const Discount* best = nullptr;
-        QStringList unknown;
-        for (const QString& code : m_command.discount.toUpper().split(u'*', Qt::SkipEmptyParts)) {
+        struct Code {
+            QString text;
+            const Discount* discount;   // null: no discount the session knows
+        };
+        QList<Code> codes;
+        const Code* best = nullptr;
+        for (const QString& part : m_command.discount.toUpper().split(u'*', Qt::SkipEmptyParts)) {
+            const QString text = part.trimmed();
             const auto it = std::find_if(std::begin(Discounts), std::end(Discounts),
-                                         [&](const Discount& d) { return code.trimmed() == QString::fromUtf16(d.code); });
-            if (it == std::end(Discounts))
-                unknown << code.trimmed();
-            else if (!best || it->percent > best->percent)
-                best = it;
+                                         [&](const Discount& d) { return text == QString::fromUtf16(d.code); });
+            codes.append({text, it == std::end(Discounts) ? nullptr : it});
         }
-        if (!unknown.isEmpty())
-            lines << QStringLiteral("DISCOUNT %1 UNKNOWN - NOT APPLIED").arg(unknown.join(u'*'));
-        if (!best)
-            return 0;
-        const qint64 cents = percentOf(fare, best->percent, 100);
-        lines << amountLine(QStringLiteral("DISCOUNT %1 %2 PCT").arg(QString::fromUtf16(best->code)).arg(best->percent),
-                            -cents);
+        for (const Code& code : std::as_const(codes)) {
+            if (code.discount && (!best || code.discount->percent > best->discount->percent))
+                best = &code;
+        }
+        const auto name = [](const Code& code) {
+            return QStringLiteral("DISCOUNT %1 %2 PCT").arg(code.text).arg(code.discount->percent);
+        };
+        qint64 cents = 0;
+        if (best) {
+            cents = percentOf(fare, best->discount->percent, 100);
+            lines << amountLine(name(*best), -cents);
+        }
+        for (const Code& code : std::as_const(codes)) {
+            if (&code == best)
+                continue;
+            if (!code.discount)
+                lines << QStringLiteral("DISCOUNT %1 UNKNOWN - NOT APPLIED").arg(code.text);
+            else if (code.discount == best->discount)
+                lines << name(code) + QStringLiteral(" GIVEN TWICE - APPLIED ONCE");
+            else
+                lines << name(code) + QStringLiteral(" - NOT APPLIED, %1 IS LARGER").arg(best->text);
+        }
         return cents;
     }
 

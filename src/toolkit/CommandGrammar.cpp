@@ -124,10 +124,9 @@ public:
         // A leg on the ground has no date, airline, class or routing of its own: the window
         // never sends one, and the host takes none.
         for (qsizetype i = 1; i < command.segments.size(); ++i) {
-            const auto& leg = command.segments[i];
-            if (leavesBySurface(command.segments[i - 1].ind)
-                && !(leg.date.isEmpty() && leg.air.isEmpty() && leg.cls.isEmpty() && leg.gr.isEmpty()))
-                return fail(QStringLiteral("the surface leg to %1 carries a date, airline, class or routing").arg(leg.dest));
+            const ParsedSegment& before = command.segments[i - 1];
+            if (leavesBySurface(before.ind) && !surfaceLegIsBare(command.segments[i], before))
+                return false;
         }
         return true;
     }
@@ -178,6 +177,38 @@ private:
         return false;
     }
 
+    // True when the surface leg `leg`, after `before`, holds nothing but its destination;
+    // otherwise fails with what it holds.
+    bool surfaceLegIsBare(const ParsedSegment& leg, const ParsedSegment& before)
+    {
+        QStringList carried;
+        const std::pair<const FieldRule&, const QString&> fields[] = {
+            {DateRule, leg.date}, {AirlineRule, leg.air}, {ClassRule, leg.cls}, {RoutingRule, leg.gr}};
+        for (const auto& [rule, value] : fields) {
+            if (!value.isEmpty())
+                carried << QLatin1String(rule.name) + u' ' + value;
+        }
+        if (carried.isEmpty())
+            return true;
+        return fail(QStringLiteral("the surface leg to %1 carries %2 (after indicator %3 at %4 the leg goes on the "
+                                   "ground: no date, airline, class or global routing of its own)")
+                        .arg(leg.dest, carried.join(QStringLiteral(", ")), before.ind, before.dest));
+    }
+
+    // Whether `c` begins a field's mark.
+    static bool beginsMark(QChar c);
+    // Whether `text` begins with a mark and what that mark's field begins with (a letter or
+    // digit; nothing after /R). A field read by its place that holds such text was most
+    // likely cut short by the next field, and the reason says so.
+    static bool beginsField(QStringView text);
+    // The text from `at` in `body` on, and the first characters after `body` on the line:
+    // enough to tell the field that follows.
+    QString from(QStringView body, qsizetype at) const
+    {
+        constexpr qsizetype Lookahead = 8;
+        return body.mid(at).toString() + m_rest.left(Lookahead).toString();
+    }
+
     QString where() const { return QStringLiteral(" in segment %1").arg(command.segments.size()); }
 
     bool take(QString& target, QStringView value, const FieldRule& rule, const QString& place)
@@ -211,14 +242,48 @@ private:
         m_legOpen = true;
         if (!legField(&ParsedSegment::dest, dest, DestRule))
             return false;
-        return &mark == &OpenLegMark || legField(&ParsedSegment::date, body.mid(CodeWidth), DateRule);
+        if (&mark == &OpenLegMark)
+            return true;
+        // A mark before a date, as in -LON/01SEP: a slip of a line typed by hand.
+        const QStringView date = body.mid(CodeWidth);
+        if (const QString meant = from(date, 1).left(DateWidth);
+            !date.isEmpty() && beginsMark(date[0]) && forms::isDate(meant)) {
+            return fail(QStringLiteral("bad date %1%2: the date follows the destination with no mark between, as in "
+                                       "-%3%4")
+                            .arg(quoted(date), where(), dest, meant));
+        }
+        return legField(&ParsedSegment::date, date, DateRule);
     }
 
-    bool indicator(QStringView body, const Mark&) { return legField(&ParsedSegment::ind, body, IndicatorRule); }
+    // An indicator of two characters goes behind ':', one of one character behind '.'.
+    bool indicator(QStringView body, const Mark& mark)
+    {
+        if (&mark == &ShortIndicatorMark && !body.isEmpty() && !m_rest.isEmpty() && !beginsMark(m_rest[0])) {
+            const QString both = body.toString() + m_rest[0];
+            if (m_legOpen && forms::isIndicator(both)) {
+                return fail(QStringLiteral("indicator %1%2 behind '.': two characters go behind ':', as in :%3")
+                                .arg(quoted(both), where(), both));
+            }
+            return legField(&ParsedSegment::ind, both, IndicatorRule);
+        }
+        if (&mark == &IndicatorMark && !body.isEmpty() && forms::isIndicator(body.left(1))
+            && (body.size() == 1 || beginsField(from(body, 1))) && m_legOpen) {
+            return fail(QStringLiteral("indicator %1%2 behind ':': one character goes behind '.', as in .%3")
+                            .arg(quoted(body.left(1)), where(), body.left(1)));
+        }
+        return legField(&ParsedSegment::ind, body, IndicatorRule);
+    }
+
+    // '+' takes an airline and its class; an airline alone goes behind /A.
     bool carrier(QStringView body, const Mark&)
     {
-        return legField(&ParsedSegment::air, body.left(2), AirlineRule)
-            && legField(&ParsedSegment::cls, body.mid(2), ClassRule);
+        const QStringView airline = body.left(2);
+        if (m_legOpen && forms::isAirline(airline) && (body.size() == 2 || beginsField(from(body, 2)))) {
+            return fail(QStringLiteral("airline %1%2 without a class: '+' takes an airline and a class, as in +%3C; "
+                                       "an airline alone goes behind /A, as in /A%3")
+                            .arg(quoted(airline), where(), airline));
+        }
+        return legField(&ParsedSegment::air, airline, AirlineRule) && legField(&ParsedSegment::cls, body.mid(2), ClassRule);
     }
     bool airline(QStringView body, const Mark&) { return legField(&ParsedSegment::air, body, AirlineRule); }
     bool bookingClass(QStringView body, const Mark&) { return legField(&ParsedSegment::cls, body, ClassRule); }
@@ -249,7 +314,16 @@ private:
     }
     bool sales(QStringView body, const Mark& mark) { return option(command.sales, body, SalesRule, mark); }
     bool ticket(QStringView body, const Mark& mark) { return option(command.ticket, body, TicketRule, mark); }
-    bool discount(QStringView body, const Mark& mark) { return option(command.discount, body, DiscountRule, mark); }
+    // The discount takes the rest of the line, so anything after it would be read as codes.
+    bool discount(QStringView body, const Mark& mark)
+    {
+        const qsizetype at = body.indexOf(u'/');
+        if (at > 0 && beginsField(body.mid(at))) {
+            return fail(QStringLiteral("the discount must come last: %1 follows the discount %2")
+                            .arg(quoted(body.mid(at)), quoted(body.left(at))));
+        }
+        return option(command.discount, body, DiscountRule, mark);
+    }
 
     QStringView m_rest;
     QString m_last;          // what was read last, for a reason about what follows it
@@ -269,6 +343,22 @@ const Parser::Reader* Parser::readerAt(QStringView text)
     const auto it = std::find_if(std::begin(Readers), std::end(Readers),
                                  [&](const Reader& r) { return text.startsWith(r.mark.text); });
     return it == std::end(Readers) ? nullptr : it;
+}
+
+bool Parser::beginsMark(QChar c)
+{
+    return std::any_of(std::begin(Readers), std::end(Readers), [c](const Reader& r) { return r.mark.text[0] == c; });
+}
+
+bool Parser::beginsField(QStringView text)
+{
+    const Reader* reader = readerAt(text);
+    if (!reader)
+        return false;
+    const QStringView field = text.mid(reader->mark.text.size());
+    if (reader->mark.width == 0)
+        return field.isEmpty() || beginsMark(field[0]);
+    return !field.isEmpty() && (forms::isCapital(field[0]) || forms::isDigit(field[0]) || field[0] == u',');
 }
 
 } // namespace
@@ -348,9 +438,19 @@ QList<JourneyLeg> journey(const ParsedCommand& command)
 {
     QList<JourneyLeg> legs;
     QString from = command.origin;
+    QString airline, bookingClass;   // of the last flown leg; a leg on the ground has neither
     for (qsizetype i = 0; i < command.segments.size(); ++i) {
         const ParsedSegment& segment = command.segments[i];
-        legs.append({from, segment, i > 0 && leavesBySurface(command.segments[i - 1].ind), false});
+        JourneyLeg leg{from, segment, i > 0 && leavesBySurface(command.segments[i - 1].ind), false};
+        if (!leg.surface) {
+            if (segment.air.isEmpty())
+                leg.carriedAirline = airline;
+            if (segment.cls.isEmpty())
+                leg.carriedClass = bookingClass;
+            airline = leg.airline();
+            bookingClass = leg.bookingClass();
+        }
+        legs.append(leg);
         from = segment.dest;
     }
     if (command.mirror) {
@@ -359,7 +459,9 @@ QList<JourneyLeg> journey(const ParsedCommand& command)
             legs.append({outbound.segment.dest,
                          {outbound.from, {}, {}, outbound.segment.air, outbound.segment.cls, {}},
                          outbound.surface,
-                         true});
+                         true,
+                         outbound.carriedAirline,
+                         outbound.carriedClass});
         }
     }
     return legs;

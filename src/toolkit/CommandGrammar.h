@@ -27,6 +27,13 @@ struct JourneyLeg {
     ParsedSegment segment;   // a return leg: the point it reaches, the airline and class of its outbound leg
     bool surface = false;    // travelled on the ground: priced at nothing
     bool returning = false;  // a leg of the mirrored way back
+    // A flown leg without an airline of its own is flown with the airline of the flown leg
+    // before it, and likewise for the class (the window's boxes say so: an empty airline
+    // box means the airline of the box before it). A return leg takes what its outbound
+    // leg took. Empty where the leg has its own, or nothing came before it.
+    QString carriedAirline{}, carriedClass{};
+    [[nodiscard]] QString airline() const { return segment.air.isEmpty() ? carriedAirline : segment.air; }
+    [[nodiscard]] QString bookingClass() const { return segment.cls.isEmpty() ? carriedClass : segment.cls; }
     bool operator==(const JourneyLeg&) const = default;
 };
 
@@ -47,7 +54,8 @@ struct JourneyLeg {
 
 // The legs in travel order: the outbound legs, then for a mirror the way back from the
 // last destination through the same points, each return leg travelled as its outbound
-// leg was (on the ground, or with its airline and class, undated).
+// leg was (on the ground, or with its airline and class, undated). Each flown leg's
+// carried airline and class are filled in (JourneyLeg).
 [[nodiscard]] QList<JourneyLeg> journey(const ParsedCommand& command);
 
 } // namespace kvx

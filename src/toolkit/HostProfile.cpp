@@ -24,7 +24,7 @@ const QString BuiltInText = QStringLiteral(
     "office.answer = ^OFFICE PROFILE$\n"
     "office.id     = ^OFFICE ID\\s*:\\s*(?<office>.*?)\\s*$\n"
     "lookup.query  = DAC{text}\n"
-    "lookup.count  = ^ENTRIES: (?<count>\\d{1,4})$\n"
+    "lookup.count  = ^ENTRIES: (?<count>\\d{1,4})(?: OF \\d+ SHOWN)?$\n"
     "lookup.entry  = ^(?<code>[A-Z]{3})(?:\\t| \\| )(?<name>[^\\t|]*)(?:\\t| \\| )(?<city>[^\\t|]*)(?:\\t| \\| )"
     "(?<country>[^\\t|]*)$\n"
     "refusal       = ^INVALID FORMAT\\b\n"

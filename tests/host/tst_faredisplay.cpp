@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kvx;
 
 namespace {
@@ -106,6 +108,27 @@ private Q_SLOTS:
         QCOMPARE(renderFareDisplay(command, equator()), expected);
     }
 
+    // A leg without an airline or class of its own is flown and priced with those of the
+    // leg before it, marked as such; a leg's global routing stands under it.
+    void carriedAirlineAndRoutingAreShown()
+    {
+        ParsedCommand command = twoLegs();
+        command.segments[0].gr = "EH";
+        command.segments[1].air.clear();
+        command.segments[1].cls.clear();
+        const QString expected =
+            "INFORMATIVE PRICING - FARES IN NUC\n"
+            "NO FRM TO  DATE  AIR CL    KM      FARE  AT DESTINATION\n"
+            " 1 AAA BBB 01SEP LH  Y   1112    147.32\n"
+            "   GLOBAL ROUTING EH\n"
+            " 2 BBB CCC 02SEP LH* Y*  1112    147.32\n"
+            "* NOT GIVEN - SAME AS THE LEG BEFORE\n"
+            "FARE                       NUC   294.64\n"
+            "TAXES 2 X 12.00 + 7.5 PCT  NUC    46.10\n"
+            "TOTAL                      NUC   340.74";
+        QCOMPARE(renderFareDisplay(command, equator()), expected);
+    }
+
     // The indicator of the last destination has no leg after it to take off the fare.
     void indicatorOfLastDestinationChangesNothing()
     {
@@ -142,6 +165,40 @@ private Q_SLOTS:
         command.discount = "CD*IN";
         QCOMPARE(amount(renderFareDisplay(command, equator()), "TOTAL"), infant);
         QVERIFY(infant < senior);
+    }
+
+    // The discount applied comes first, with its amount; every other code follows in the
+    // command's order, with why it was not applied.
+    void everyDiscountCodeIsAccountedFor_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QStringList>("lines");   // between FARE and TAXES
+        QTest::newRow("the largest of three") << "CH*ZZ*IN"
+                                              << QStringList{"DISCOUNT IN 90 PCT         NUC  -397.76",
+                                                             "DISCOUNT CH 25 PCT - NOT APPLIED, IN IS LARGER",
+                                                             "DISCOUNT ZZ 20 PCT - NOT APPLIED, IN IS LARGER"};
+        QTest::newRow("unknown and known") << "QQ*CD"
+                                           << QStringList{"DISCOUNT CD 10 PCT         NUC   -44.20",
+                                                          "DISCOUNT QQ UNKNOWN - NOT APPLIED"};
+        QTest::newRow("the same code twice") << "CH*CH"
+                                             << QStringList{"DISCOUNT CH 25 PCT         NUC  -110.49",
+                                                            "DISCOUNT CH 25 PCT GIVEN TWICE - APPLIED ONCE"};
+        QTest::newRow("only unknown codes") << "QQ*XX"
+                                            << QStringList{"DISCOUNT QQ UNKNOWN - NOT APPLIED", "DISCOUNT XX UNKNOWN - NOT APPLIED"};
+        QTest::newRow("fare option") << ",UP" << QStringList{"DISCOUNT ,UP 8 PCT         NUC   -35.36"};
+        QTest::newRow("none") << "" << QStringList{};
+    }
+    void everyDiscountCodeIsAccountedFor()
+    {
+        QFETCH(QString, discount);
+        QFETCH(QStringList, lines);
+        ParsedCommand command = twoLegs();
+        command.discount = discount;
+        const QStringList display = renderFareDisplay(command, equator()).split('\n');
+        const auto fare = std::find_if(display.begin(), display.end(), [](const QString& l) { return l.startsWith("FARE "); });
+        const auto taxes = std::find_if(fare, display.end(), [](const QString& l) { return l.startsWith("TAXES "); });
+        QVERIFY(fare != display.end() && taxes != display.end());
+        QCOMPARE(QStringList(fare + 1, taxes), lines);
     }
 
     void unknownDiscountIsNamedNotApplied()
@@ -204,7 +261,7 @@ private Q_SLOTS:
         command.mirror = true;
         command.discount = QString(100, 'Q') + "*CH";
         const QStringList lines = renderFareDisplay(command, equator()).split('\n');
-        QCOMPARE(lines.size(), 3 + 2 * 11 + 5);
+        QCOMPARE(lines.size(), 3 + 2 * 11 + 11 + 5);   // and a global routing under each outbound leg
         for (const QString& line : lines)
             QVERIFY2(line.size() <= 64, qPrintable(line));
     }

@@ -40,6 +40,13 @@ const QByteArray OfficeAnswer = QByteArrayLiteral("OFFICE PROFILE\n"
                                                   "\n"
                                                   "> ");
 
+// What the console shows for HELLO, a command the session does not know: its answer, a
+// blank line and the prompt.
+QByteArray helloShown()
+{
+    return kvx::HostLogic(QStringLiteral("OSLKV0100")).answer(QStringLiteral("HELLO")).answer.toUtf8() + "\n\n> ";
+}
+
 QByteArray fileContents(const QString& path)
 {
     QFile file(path);
@@ -211,9 +218,9 @@ private Q_SLOTS:
                           "\n> ");
         QTest::newRow("UTF-8 both ways") << QByteArray("DACTROMS\xc3\x98\n")
                                          << QByteArray("ENTRIES: 1\nTOS | Troms\xc3\xb8 Airport, Langnes | Troms\xc3\xb8 | NO\n\n> ");
-        QTest::newRow("unknown command") << QByteArray("HELLO\n") << QByteArray("INVALID FORMAT\n\n> ");
+        QTest::newRow("unknown command") << QByteArray("HELLO\n") << helloShown();
         QTest::newRow("blanks around a command, as from a client") << QByteArray(" JD*OFFICE  \n") << OfficeAnswer;
-        QTest::newRow("two lines at once") << QByteArray("JD*OFFICE\nHELLO\n") << OfficeAnswer + "INVALID FORMAT\n\n> ";
+        QTest::newRow("two lines at once") << QByteArray("JD*OFFICE\nHELLO\n") << OfficeAnswer + helloShown();
     }
     void answersEachCommand()
     {
@@ -296,7 +303,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<QByteArray>("shown");
         QTest::newRow("at the prompt") << QByteArray() << QByteArray("\n");
-        QTest::newRow("after a command") << QByteArray("HELLO\n") << QByteArray("INVALID FORMAT\n\n> \n");
+        QTest::newRow("after a command") << QByteArray("HELLO\n") << helloShown() + '\n';
         QTest::newRow("last line without its line feed") << QByteArray("JD*OFFICE") << OfficeAnswer + '\n';
         QTest::newRow("overlong last line") << QByteArray(70'000, 'A')
                                             << QByteArray("kvx-host: The command is longer than 65536 bytes; "
@@ -427,7 +434,7 @@ private Q_SLOTS:
         second.type("JD*OFFICE\n");
         QCOMPARE(second.take(OfficeAnswer.size()), OfficeAnswer);
         first.type("HELLO\n");
-        QCOMPARE(first.take(18), QByteArray("INVALID FORMAT\n\n> "));
+        QCOMPARE(first.take(helloShown().size()), helloShown());
         QCOMPARE(officeAnswered(), QStringLiteral("OSLKV0100"));
         QCOMPARE(session.commands(), QStringList{"JD*OFFICE"});
         QVERIFY(session.isRunning());

@@ -5,6 +5,7 @@
 #include "HostFixture.h"
 #include "HostLogic.h"
 #include "HostServer.h"
+#include "toolkit/HostProfile.h"
 #include "toolkit/HostSession.h"
 #include "toolkit/LocalSocket.h"
 #include "toolkit/OfficeProfile.h"
@@ -45,6 +46,8 @@ QByteArray header(quint32 length)
 }
 
 const QString ProfileQuery = QStringLiteral("JD*OFFICE");
+
+QString answerTo(const QString& command) { return HostLogic(QStringLiteral("OSLKV0100")).answer(command).answer; }
 
 // A server with limits of its own, in a thread of its own, keeping its notices.
 class LimitedServer {
@@ -202,6 +205,67 @@ private Q_SLOTS:
         QVERIFY(!entry.contains("fields"));
     }
 
+    // The window refuses these at OK; the session refuses them too, naming the field, and
+    // logs the reason.
+    void refusesWhatTheWindowRefuses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");   // how it begins
+        QTest::newRow("no such month") << "FQIOSL-LON99XYZ" << "INVALID FORMAT - bad date '99XYZ' in segment 1";
+        QTest::newRow("no such day") << "FQIOSL-LON01SEP-FRA31FEB" << "INVALID FORMAT - bad date '31FEB' in segment 2";
+        QTest::newRow("break and turnaround") << "FQIOSL-LON01SEP:BT" << "INVALID FORMAT - bad indicator 'BT' in segment 1";
+        QTest::newRow("two stops") << "FQIOSL-LON01SEP:11" << "INVALID FORMAT - bad indicator '11' in segment 1";
+        QTest::newRow("two surfaces") << "FQIOSL-LON01SEP.22" << "INVALID FORMAT - bad indicator '22' in segment 1";
+        QTest::newRow("letter first") << "FQIOSL-LON01SEP:B1" << "INVALID FORMAT - bad indicator 'B1' in segment 1";
+        QTest::newRow("star alone") << "FQIOSL-LON01SEP/D*" << "INVALID FORMAT - bad discount '*'";
+        QTest::newRow("two stars") << "FQIOSL-LON01SEP/D**" << "INVALID FORMAT - bad discount '**'";
+        QTest::newRow("surface leg with date, airline and class")
+            << "FQIOSL-LON01SEP.2-PAR02SEP+AFY"
+            << "INVALID FORMAT - the surface leg to PAR carries date 02SEP, airline AF, class Y (after indicator 2 at LON";
+        QTest::newRow("airline without its class")
+            << "FQIOSL-LON01SEP+LH"
+            << "INVALID FORMAT - airline 'LH' in segment 1 without a class: '+' takes an airline and a class, as in "
+               "+LHC; an airline alone goes behind /A, as in /ALH";
+        QTest::newRow("discount before an option")
+            << "FQIOSL-LON01SEP/DCH/TCPH" << "INVALID FORMAT - the discount must come last: '/TCPH' follows the discount 'CH'";
+    }
+    void refusesWhatTheWindowRefuses()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        test::HostFixture host;
+        const QString given = HostSession::Create()->SendCommand(command);
+        QVERIFY2(given.startsWith(answer), qPrintable(given));
+        const QJsonObject entry = host.entries().value(0);
+        QCOMPARE(entry["kind"].toString(), QStringLiteral("pricing"));
+        QCOMPARE(InvalidFormatAnswer + " - " + entry["error"].toString(), given);
+    }
+
+    // Letters typed in lower case are read as capitals; the log keeps what was received.
+    void lowerCaseIsReadAsCapitals_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pricing") << "fqiosl-lon01sep+lhc/r/scph/dch*in" << "pricing";
+        QTest::newRow("mixed case") << "FQIosl-Lon01sep" << "pricing";
+        QTest::newRow("broken pricing") << "fqiosl-lon31feb" << "pricing";
+        QTest::newRow("look-up") << "dacbergen" << "encode";
+        QTest::newRow("office profile") << "jd*office" << "profile";
+    }
+    void lowerCaseIsReadAsCapitals()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        test::HostFixture host;
+        const auto session = HostSession::Create();
+        const QString answer = session->SendCommand(command);
+        QCOMPARE(answer, session->SendCommand(command.toUpper()));
+        QCOMPARE(answer.startsWith(InvalidFormatAnswer), command.contains("31feb"));
+        const QJsonObject entry = host.entries().value(0);
+        QCOMPARE(entry["kind"].toString(), kind);
+        QCOMPARE(entry["command"].toString(), command);
+    }
+
     void lookupIsAnsweredFromTheDirectory_data()
     {
         QTest::addColumn<QString>("text");
@@ -209,33 +273,73 @@ private Q_SLOTS:
         QTest::newRow("city name") << "oslo" << "OSL  Oslo Airport, Gardermoen, Oslo, NO";
         QTest::newRow("code") << "BGO" << "BGO  Bergen Airport, Flesland, Bergen, NO";
         QTest::newRow("no match") << "QQQQXZ" << "";
+        QTest::newRow("more than are shown") << "INTERNATIONAL" << "";
     }
+    // At most 50 entries; when more match, the count line says how many, in a form the
+    // window's profile reads.
     void lookupIsAnsweredFromTheDirectory()
     {
         QFETCH(QString, text);
         QFETCH(QString, firstLine);
         test::HostFixture host;
-        const QList<LookupEntry> entries =
-            parseLookupAnswer(SessionProvider().GetSession()->SendCommand(buildLookupQuery(text)));
-        QCOMPARE(entries.isEmpty(), firstLine.isEmpty());
-        if (!entries.isEmpty())
-            QCOMPARE(entries.first().line(), firstLine);
-        QCOMPARE(entries.size(), AirportDirectory::builtIn().search(text, 50).size());
+        const QString answer = SessionProvider().GetSession()->SendCommand(buildLookupQuery(text));
+        const QList<LookupEntry> entries = parseLookupAnswer(answer);
+        if (!firstLine.isEmpty())
+            QCOMPARE(entries.value(0).line(), firstLine);
+        const AirportDirectory& directory = AirportDirectory::builtIn();
+        const QList<const Airport*> shown = directory.search(text, 50);
+        QCOMPARE(entries.size(), shown.size());
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            QCOMPARE(entries[i].code, shown[i]->code);
+        const qsizetype found = directory.search(text, int(directory.size())).size();
+        if (QByteArrayView(QTest::currentDataTag()) == "more than are shown")
+            QVERIFY2(found > 50, qPrintable(QString::number(found)));
+        QCOMPARE(answer.section('\n', 0, 0),
+                 found > 50 ? QStringLiteral("ENTRIES: 50 OF %1 SHOWN").arg(found) : QStringLiteral("ENTRIES: %1").arg(found));
 
         const QJsonObject entry = host.entries().value(0);
         QCOMPARE(entry["kind"].toString(), QStringLiteral("encode"));
         QCOMPARE(entry["fields"].toObject()["text"].toString(), text.toUpper());
     }
 
-    void unknownCommandGetsAHostErrorLine()
+    // A command of no kind the session knows is refused, quoted (without control
+    // characters, which would steer the terminal showing it), with the commands it does
+    // know, each with an example that it answers.
+    void unknownCommandListsTheCommandsKnown_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("unknown") << "XYZ OSL" << "INVALID FORMAT - unknown command 'XYZ OSL'";
+        QTest::newRow("long") << QString(30, 'X') << "INVALID FORMAT - unknown command 'XXXXXXXXXXXXXXXXXXXX...'";
+        QTest::newRow("empty") << "" << "INVALID FORMAT - no command";
+        QTest::newRow("control characters") << "\x1b[2J" << QStringLiteral("INVALID FORMAT - unknown command '\uFFFD[2J'");
+    }
+    void unknownCommandListsTheCommandsKnown()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, firstLine);
         test::HostFixture host;
-        const auto session = HostSession::Create();
-        QCOMPARE(session->SendCommand(QStringLiteral("XYZ OSL")), QStringLiteral("INVALID FORMAT"));
+        test::RawClient client(path());
+        client.sendFrame(command);
+        const QString answer = client.readFrame().value_or(QString());
+        QStringList lines = answer.split('\n');
+        QCOMPARE(lines.takeFirst(), firstLine);
+        QVERIFY(HostProfile::builtIn().refusalIn(answer));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("THE SESSION ANSWERS:"));
+        QStringList families;
+        for (const QString& line : std::as_const(lines)) {
+            families << line.section(' ', 0, 0);
+            const QString example = line.contains("E.G. ") ? line.section("E.G. ", 1) : line.section(' ', 0, 0);
+            client.sendFrame(example);
+            const QString answered = client.readFrame().value_or(QString());
+            QVERIFY2(!answered.startsWith(InvalidFormatAnswer), qPrintable(example + ": " + answered));
+        }
+        QCOMPARE(families, (QStringList{"FQI...", "DAC...", "JD*OFFICE"}));
+
         const QJsonObject entry = host.entries().value(0);
         QCOMPARE(entry["kind"].toString(), QStringLiteral("unknown"));
-        QCOMPARE(entry["command"].toString(), QStringLiteral("XYZ OSL"));
-        QCOMPARE(entry["answer"].toString(), QStringLiteral("INVALID FORMAT"));
+        QCOMPARE(entry["command"].toString(), command);
+        QCOMPARE(entry["answer"].toString(), answer);
         QVERIFY(!entry.contains("fields"));
     }
 
@@ -289,7 +393,7 @@ private Q_SLOTS:
 
         QCOMPARE(officeOf(HostSession::Create()->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
         slow.send(frame.mid(5));
-        QCOMPARE(slow.readFrame(), std::optional<QString>(QStringLiteral("INVALID FORMAT")));
+        QCOMPARE(slow.readFrame(), std::optional<QString>(answerTo(QStringLiteral("XYZ"))));
         QCOMPARE(host.commands(), (QStringList{ProfileQuery, QStringLiteral("XYZ")}));
     }
 
@@ -299,7 +403,7 @@ private Q_SLOTS:
         test::RawClient client(path());
         client.send(*encodeFrame(ProfileQuery) + *encodeFrame(QStringLiteral("XYZ")));
         QCOMPARE(officeOf(client.readFrame().value_or(QString())), QStringLiteral("OSLKV0100"));
-        QCOMPARE(client.readFrame(), std::optional<QString>(QStringLiteral("INVALID FORMAT")));
+        QCOMPARE(client.readFrame(), std::optional<QString>(answerTo(QStringLiteral("XYZ"))));
     }
 
     void brokenFrameClosesOnlyThatClient_data()

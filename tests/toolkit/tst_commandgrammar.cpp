@@ -360,6 +360,22 @@ private Q_SLOTS:
                                  {"FRA", toPar, true, false},
                                  {"PAR", {"FRA", {}, {}, {}, {}, {}}, true, true},
                                  {"FRA", {"OSL", {}, {}, "LH", "Y", {}}, false, true}};
+        // An empty airline or class is that of the flown leg before it, across a surface
+        // leg too; the way back takes what its outbound leg took.
+        const ParsedSegment lhY{"FRA", {}, "01SEP", "LH", "Y", {}};
+        const ParsedSegment classOnly{"AMS", "2", "05SEP", {}, "M", {}};
+        const ParsedSegment onTheGround{"PAR", {}, {}, {}, {}, {}};
+        const ParsedSegment airlineOnly{"ROM", {}, "09SEP", "AZ", {}, {}};
+        QTest::newRow("airline and class carried over")
+            << ParsedCommand{"OSL", {lhY, classOnly, onTheGround, airlineOnly}, {}, {}, {}, true}
+            << QList<JourneyLeg>{{"OSL", lhY, false, false},
+                                 {"FRA", classOnly, false, false, "LH", {}},
+                                 {"AMS", onTheGround, true, false},
+                                 {"PAR", airlineOnly, false, false, {}, "M"},
+                                 {"ROM", {"PAR", {}, {}, "AZ", {}, {}}, false, true, {}, "M"},
+                                 {"PAR", {"AMS", {}, {}, {}, {}, {}}, true, true},
+                                 {"AMS", {"FRA", {}, {}, {}, "M", {}}, false, true, "LH", {}},
+                                 {"FRA", {"OSL", {}, {}, "LH", "Y", {}}, false, true}};
     }
     void journey()
     {
@@ -394,10 +410,14 @@ private Q_SLOTS:
         QTest::newRow("no origin before a dated leg") << "FQI-LON01SEP" << "no origin";
         QTest::newRow("no origin before an open leg") << "FQI=LON" << "no origin";
         QTest::newRow("no destination") << "FQIOSL/SOSL" << "no destination";
-        QTest::newRow("dated surface leg") << "FQIOSL-LON01SEP.2-PAR02SEP+AFY"
-                                           << "the surface leg to PAR carries a date, airline, class or routing";
+        QTest::newRow("dated surface leg")
+            << "FQIOSL-LON01SEP.2-PAR02SEP+AFY"
+            << "the surface leg to PAR carries date 02SEP, airline AF, class Y (after indicator 2 at LON the leg goes on "
+               "the ground";
         QTest::newRow("surface leg after 3T with an airline")
-            << "FQIOSL-LON01SEP:3T=PAR/AAF" << "the surface leg to PAR carries a date, airline, class or routing";
+            << "FQIOSL-LON01SEP:3T=PAR/AAF" << "the surface leg to PAR carries airline AF (after indicator 3T at LON";
+        QTest::newRow("surface leg with a global routing") << "FQIOSL-LON01SEP.2=PAR/GEH"
+                                                           << "the surface leg to PAR carries global routing EH (";
         QTest::newRow("short origin") << "FQIOS=LON" << "bad origin 'OS='";
         QTest::newRow("blank after the origin") << "FQIOSL =LON" << "unexpected ' =LON' after the origin";
         QTest::newRow("short destination") << "FQIOSL=LO" << "bad destination 'LO' in segment 1";
@@ -406,6 +426,15 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII letter") << QString::fromUtf8("FQIOSL=MÜN") << "bad destination";
         QTest::newRow("indicator digit") << "FQIOSL=LON.4" << "bad indicator '4'";
         QTest::newRow("three-character indicator") << "FQIOSL=LON:1BT" << "unexpected 'T' after the indicator in segment 1";
+        QTest::newRow("two characters behind the short mark")
+            << "FQIOSL=LON.1B=PAR" << "indicator '1B' in segment 1 behind '.': two characters go behind ':', as in :1B";
+        QTest::newRow("two digits behind the short mark") << "FQIOSL=LON.22" << "bad indicator '22' in segment 1";
+        QTest::newRow("one character behind the long mark")
+            << "FQIOSL=LON:1=PAR" << "indicator '1' in segment 1 behind ':': one character goes behind '.', as in .1";
+        QTest::newRow("one character behind the long mark at the end") << "FQIOSL=LON:B" << "indicator 'B' in segment 1 behind ':'";
+        QTest::newRow("digit and digit") << "FQIOSL=LON:11" << "bad indicator '11' in segment 1";
+        QTest::newRow("letter before digit") << "FQIOSL=LON:B1" << "bad indicator 'B1' in segment 1";
+        QTest::newRow("break and turnaround") << "FQIOSL=LON:BT" << "bad indicator 'BT' in segment 1";
         QTest::newRow("empty indicator") << "FQIOSL=LON." << "bad indicator ''";
         QTest::newRow("indicator of the origin") << "FQIOSL.1=LON" << "indicator '1' without a destination";
         QTest::newRow("short date") << "FQIOSL-LON1SEP" << "bad date '1SEP' in segment 1";
@@ -413,18 +442,35 @@ private Q_SLOTS:
         QTest::newRow("control character") << QStringLiteral("FQIOSL-LON01SE") + QChar(0) << "bad date";
         QTest::newRow("date cutting a character in half")
             << QString::fromUtf8("FQIOSL-LON01SE\U0001F600") << QStringLiteral("bad date '01SE\uFFFD' in segment 1");
-        QTest::newRow("the former syntax") << "FQIOSL-LON/01SEP/ALH/CC" << "bad date '/01SE' in segment 1";
+        QTest::newRow("the former syntax")
+            << "FQIOSL-LON/01SEP/ALH/CC"
+            << "bad date '/01SE' in segment 1: the date follows the destination with no mark between, as in -LON01SEP";
+        QTest::newRow("day that the month lacks") << "FQIOSL-LON31FEB" << "bad date '31FEB' in segment 1";
+        QTest::newRow("no month") << "FQIOSL-LON99XYZ" << "bad date '99XYZ' in segment 1";
         QTest::newRow("short airline") << "FQIOSL=LON/AL" << "bad airline 'L' in segment 1";
         QTest::newRow("airline with a control character") << QStringLiteral("FQIOSL=LON/AL") + QChar(1) << "bad airline";
         QTest::newRow("airline twice") << "FQIOSL=LON/ALH/ASK" << "airline given twice in segment 1";
         QTest::newRow("class twice") << "FQIOSL=LON+LHC/CY" << "class given twice in segment 1";
         QTest::newRow("long class") << "FQIOSL=LON/CCC" << "unexpected 'C' after the class in segment 1";
         QTest::newRow("digit as class") << "FQIOSL=LON+LH1" << "bad class '1' in segment 1";
+        QTest::newRow("airline without a class at the end")
+            << "FQIOSL-LON01SEP+LH"
+            << "airline 'LH' in segment 1 without a class: '+' takes an airline and a class, as in +LHC; an airline "
+               "alone goes behind /A, as in /ALH";
+        QTest::newRow("airline without a class before a leg")
+            << "FQIOSL-LON01SEP+U2-FRA03SEP" << "airline 'U2' in segment 1 without a class";
+        QTest::newRow("airline without a class before an option") << "FQIOSL=LON+LH/SOSL" << "airline 'LH' in segment 1 without a class";
         QTest::newRow("short routing") << "FQIOSL=LON/GE" << "bad global routing 'E'";
         QTest::newRow("bare field mark") << "FQIOSL=LON/" << "unexpected '/' after the destination in segment 1";
         QTest::newRow("unknown tag") << "FQIOSL=LON/X1" << "unexpected '/X1' after the destination in segment 1";
         QTest::newRow("empty discount") << "FQIOSL=LON/D" << "bad discount ''";
         QTest::newRow("caption as discount") << "FQIOSL=LON/DCH - CHILD" << "bad discount 'CH - CHILD'";
+        QTest::newRow("discount before an option")
+            << "FQIOSL=LON/DCH/TCPH" << "the discount must come last: '/TCPH' follows the discount 'CH'";
+        QTest::newRow("discount before the mirror mark") << "FQIOSL=LON/DCH*ZZ/R" << "the discount must come last: '/R'";
+        QTest::newRow("discount with a dash") << "FQIOSL=LON/DCH-ZZ" << "bad discount 'CH-ZZ'";
+        QTest::newRow("lone star") << "FQIOSL=LON/D*" << "bad discount '*'";
+        QTest::newRow("two stars") << "FQIOSL=LON/D**" << "bad discount '**'";
         QTest::newRow("short point of sale") << "FQIOSL=LON/SOS" << "bad point of sale 'OS'";
         QTest::newRow("long point of ticketing") << "FQIOSL=LON/TCPHX" << "unexpected 'X' after the point of ticketing";
         QTest::newRow("point of sale twice") << "FQIOSL=LON/SOSL/SFRA" << "point of sale given twice";

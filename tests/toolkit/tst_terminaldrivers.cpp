@@ -1,6 +1,7 @@
 // The tmux and 3270-emulator drivers against kvx-host --console in the real terminal
 // programs: what the window asks of a session (the office, a fare, a look-up) comes back
 // whole through each, and every way the terminal can fail is told apart.
+#include "HostLogic.h"
 #include "TerminalHost.h"
 #include "TestEnvironment.h"
 #include "Timeouts.h"
@@ -22,6 +23,9 @@ using test::TerminalHost;
 Q_DECLARE_METATYPE(TerminalHost::Kind)
 
 namespace {
+
+// kvx-host's answer, which the terminal's console gives back line for line.
+QString hostAnswer(const QString& command) { return HostLogic(QStringLiteral("OSLKV0100")).answer(command).answer; }
 
 SessionSetup setupFor(const QString& spec)
 {
@@ -105,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(host.isReady());
         const auto session = HostSession::Create(setupFor(host.sessionSpec()));
         const QString line = QStringLiteral("-X \"$HOME\" 'a' \\n #{pane_id} ~ ; Enter ÅØ");
-        QCOMPARE(session->SendCommand(line), QStringLiteral("INVALID FORMAT"));
+        QCOMPARE(session->SendCommand(line), hostAnswer(line));
         QCOMPARE(host.commands(), QStringList{line});
     }
 
@@ -133,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(host.isReady());
         const auto session = HostSession::Create(setupFor(host.sessionSpec()));
         (void)TerminalHost::tmux({QStringLiteral("copy-mode"), QStringLiteral("-t"), QStringLiteral("desk")});
-        QCOMPARE(session->SendCommand(QStringLiteral("XYZ")), QStringLiteral("INVALID FORMAT"));
+        QCOMPARE(session->SendCommand(QStringLiteral("XYZ")), hostAnswer(QStringLiteral("XYZ")));
         QCOMPARE(host.commands(), QStringList{QStringLiteral("XYZ")});
     }
 
@@ -152,7 +156,7 @@ private Q_SLOTS:
         host.thawHost();
         HostSession::setTimeouts(test::scaled(2000), test::scaled(10000));
         QTRY_VERIFY_WITH_TIMEOUT(host.commands().size() == 1, test::scaled(5000));
-        QCOMPARE(session->SendCommand(QStringLiteral("XYZ")), QStringLiteral("INVALID FORMAT"));
+        QCOMPARE(session->SendCommand(QStringLiteral("XYZ")), hostAnswer(QStringLiteral("XYZ")));
     }
 
     void theTerminalGoingAwayMidAnswerIsAClearError_data() { addBothTerminals(); }

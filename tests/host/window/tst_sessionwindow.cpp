@@ -294,17 +294,20 @@ private Q_SLOTS:
     {
         OpenSession open;
         test::RawClient client(SessionPaths::sessionSocket(), test::scaled(10000));
-        const auto exchange = [&client](int i) {
-            const QString command = QStringLiteral("N%1").arg(i);
+        // A command refused on one line: an exchange takes three lines on the screen.
+        const QString refusal = answerTo(QStringLiteral("FQI-N0"));
+        QCOMPARE(refusal.count(u'\n'), 0);
+        const auto exchange = [&client, &refusal](int i) {
+            const QString command = QStringLiteral("FQI-N%1").arg(i);
             client.sendFrame(command);
-            return client.readFrame() == InvalidFormatAnswer;
+            return client.readFrame() == refusal;
         };
         constexpr int Unseen = 2500;   // three lines each: half again the scrollback
         for (int i = 0; i < Unseen; ++i)
             QVERIFY2(exchange(i), qPrintable(QString::number(i)));
-        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("N2499", InvalidFormatAnswer)), test::scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("FQI-N2499", refusal)), test::scaled(5000));
         QVERIFY(open.screen()->blockCount() <= ScrollbackLines);
-        QVERIFY(!open.screenText().contains(QStringLiteral("> N100\n")));   // 1,667 exchanges fill the scrollback
+        QVERIFY(!open.screenText().contains(QStringLiteral("> FQI-N100\n")));   // 1,667 exchanges fill the scrollback
 
         // Seen one by one, the screen drops its oldest lines as new ones come.
         constexpr int Seen = 2000;
@@ -312,7 +315,7 @@ private Q_SLOTS:
             QVERIFY(exchange(i));
             QCoreApplication::processEvents();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("N4499", InvalidFormatAnswer)), test::scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(open.screenText().endsWith(shownExchange("FQI-N4499", refusal)), test::scaled(5000));
         QVERIFY(open.screen()->blockCount() <= ScrollbackLines);
         QVERIFY(open.screen()->blockCount() >= ScrollbackLines - 3);
         QCOMPARE(open.logged().size(), Unseen + Seen);
