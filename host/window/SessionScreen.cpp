@@ -168,6 +168,16 @@ void SessionScreen::changeEvent(QEvent* event)
 {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        // The lines are laid out anew in the new font. Left to the screen, lines measured in
+        // the old font stay so in the scroll range, which could then end with the newest
+        // line half below the view.
+        const int top = verticalScrollBar()->value();
+        {
+            const QScopedValueRollback moving(m_moving, true);
+            setPlainText(toPlainText());
+        }
+        if (!m_following)
+            moveTo(top);
         keepFollowing();
         placeMarker();
     }
