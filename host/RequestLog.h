@@ -12,7 +12,7 @@ class RequestLog {
 public:
     [[nodiscard]] bool open(const QString& path);
     [[nodiscard]] bool write(const QString& command, const HostReply& reply);
-    [[nodiscard]] QString errorString() const { return m_file.errorString(); }
+    [[nodiscard]] QString errorString() const { return m_refusal.isEmpty() ? m_file.errorString() : m_refusal; }
     [[nodiscard]] QString path() const { return m_file.fileName(); }
 
     // {"kind", "command", "answer"} and, when the reply has them, "fields" and "error".
@@ -20,6 +20,7 @@ public:
 
 private:
     QFile m_file;
+    QString m_refusal;   // why open() did not take the file
 };
 
 } // namespace kvx

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -110,9 +109,14 @@ QString touch(const QString& path, int flags, const QString& what)
 SettingsFile::SettingsFile(const QString& application)
 {
     QString configHome;
-    // Without HOME, Qt takes the root folder for the home folder.
-    if (!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") || !qEnvironmentVariableIsEmpty("HOME")) {
-        configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG base-directory rules say: it would
+    // put the store wherever the program happened to be started. Without HOME, Qt takes the
+    // root folder for the home folder.
+    const QString xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(xdgConfigHome)) {
+        configHome = QDir::cleanPath(xdgConfigHome);
+    } else if (!qEnvironmentVariableIsEmpty("HOME")) {
+        configHome = QDir::cleanPath(qEnvironmentVariable("HOME") + QStringLiteral("/.config"));
     } else if (const QString home = homeFromUserDatabase(); !home.isEmpty()) {
         configHome = home + QStringLiteral("/.config");
     } else {

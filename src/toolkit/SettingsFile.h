@@ -13,7 +13,7 @@ public:
     static constexpr qint64 MaxSize = 1 << 20;
 
     // The store of `application` where QSettings keeps it, <config home>/<app>/<app>.conf:
-    // the config home is $XDG_CONFIG_HOME or ~/.config, the home folder coming from the
+    // the config home is $XDG_CONFIG_HOME when absolute, else ~/.config, the home folder coming from the
     // user database when HOME is unset. Without any home folder the path is shown as
     // "~/.config/…" and the store is neither read nor written.
     explicit SettingsFile(const QString& application);

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ QString outputUpTo(QProcess& process, const QString& text)
 // The kvx-host program itself, started as a process in the test's runtime folder.
 class TestKvxHost : public QObject {
     Q_OBJECT
+    QTemporaryDir m_files;   // files that stand where a log is asked for
+
     static QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kvx-host"); }
 
     // Reads the program's output up to the line telling where it listens.
@@ -92,6 +95,7 @@ private Q_SLOTS:
         const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
         QCOMPARE(entry["kind"].toString(), QStringLiteral("profile"));
         QCOMPARE(entry["answer"].toString(), answer);
+        QCOMPARE(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
         QCOMPARE(::kill(pid_t(host.processId()), signalNumber), 0);
         QVERIFY(host.waitForFinished(WaitMs));
@@ -233,6 +237,17 @@ private Q_SLOTS:
             << QStringList{"--office", "OS1KV0100"} << false << "as KVX takes it";
         QTest::newRow("log in a missing folder")
             << QStringList{"--log", "/nonexistent-kvx-folder/log.jsonl"} << false << "Cannot open the log";
+        // The log holds every itinerary: only a file no one else may read or write is taken.
+        const QString shared = m_files.filePath(QStringLiteral("shared.jsonl"));
+        QFile(shared).open(QIODevice::WriteOnly);
+        QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QTest::newRow("log others may read") << QStringList{"--log", shared} << false << "others may read or write it (mode 0644)";
+        const QString link = m_files.filePath(QStringLiteral("link.jsonl"));
+        QFile::link(m_files.filePath(QStringLiteral("elsewhere.jsonl")), link);
+        QTest::newRow("log behind a link") << QStringList{"--log", link} << false << "it is a symbolic link";
+        const QString fifo = m_files.filePath(QStringLiteral("fifo.jsonl"));
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QTest::newRow("log that is a pipe") << QStringList{"--log", fifo} << false << "Cannot open the log";
         QTest::newRow("socket path too long for a socket address")
             << QStringList{"--socket", "/tmp/" + QString(120, 'k') + ".sock"} << false
             << "is 130 bytes long; a Unix socket address holds at most 107.";

@@ -22,7 +22,7 @@ private Q_SLOTS:
 
     // Where QSettings keeps the store of an application, whatever the environment names;
     // without HOME, the home folder is the one the user database gives, where Qt would
-    // take the root folder.
+    // take the root folder; a relative XDG_CONFIG_HOME is ignored.
     void storeIsWhereQSettingsKeepsIt_data()
     {
         QTest::addColumn<QByteArray>("configHome");   // XDG_CONFIG_HOME; empty: unset
@@ -34,6 +34,9 @@ private Q_SLOTS:
         QTest::newRow("HOME alone") << QByteArray() << QByteArray("/home/agent") << "/home/agent/.config/kvx/kvx.conf";
         QTest::newRow("XDG_CONFIG_HOME without HOME") << temporary + "/config" << QByteArray()
                                                       << QDir::tempPath() + "/config/kvx/kvx.conf";
+        // A relative XDG_CONFIG_HOME names no place of its own: it is ignored.
+        QTest::newRow("relative XDG_CONFIG_HOME") << QByteArray("relcfg") << QByteArray("/home/agent")
+                                                  << "/home/agent/.config/kvx/kvx.conf";
         QTest::newRow("neither") << QByteArray() << QByteArray()
                                  << QFile::decodeName(::getpwuid(::getuid())->pw_dir) + "/.config/kvx/kvx.conf";
     }
