@@ -140,6 +140,7 @@ bool frmEncDec::FormInit()
         encCity->AttachSession(SessionProvider().GetSession());
         disableOk();
         EventGuard::NestedLoop loop;
+        m_opened = true;
         return exec() == QDialog::Accepted;
     } catch (...) {
         showStartError();

@@ -18,10 +18,11 @@ public:
     ~frmEncDec() override;
 
     // Attaches a session to encCity and shows the dialog modally; returns when it has
-    // closed. A failure is shown to the agent and the dialog does not open.
-    // Shows the dialog modally; true when it closed with OK and left a code to transfer.
-    // A dialog that cannot start shows why and returns false.
+    // closed: true when it closed with OK and left a code to transfer. A dialog that
+    // cannot start shows why, does not open and returns false.
     [[nodiscard]] bool FormInit();
+    // Whether FormInit opened the dialog (else it could not start).
+    [[nodiscard]] bool opened() const { return m_opened; }
 
     // --- controls
     QPushButton* CmdOK = nullptr;
@@ -60,6 +61,7 @@ private:
     void showStartError();
 
     EncodeTarget& m_target;
+    bool m_opened = false;
 };
 
 } // namespace kvx

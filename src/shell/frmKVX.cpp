@@ -397,10 +397,12 @@ void frmKVX::comeBack()
 void frmKVX::CmdEncDec_Click()
 {
     bool chosen = false;
+    bool opened = false;
     {
         MainWindowTarget target(*this);
         frmEncDec dialog(target, this);
         chosen = dialog.FormInit();
+        opened = dialog.opened();
     }
     // The box left for the dialog; before any code box has lost the focus there is none,
     // and the origin is where a request starts.
@@ -412,7 +414,10 @@ void frmKVX::CmdEncDec_Click()
     else
         from->setFocus();
     activateWindow();
-    Form_Activate();
+    // The window's activation follows the dialog's closing; a dialog that never opened
+    // (its message shown instead) leaves the window as it was.
+    if (opened)
+        Form_Activate();
 }
 
 void frmKVX::reject() { CmdCancel->click(); }

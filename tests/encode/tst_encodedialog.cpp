@@ -7,6 +7,7 @@
 #include "encode/frmEncDec.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -347,23 +348,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("keys");   // typed from the origin before Encode
         QTest::addColumn<QString>("from");       // the box left for the Encode button
         QTest::addColumn<QString>("leave");      // cancel, escape, frame, no session
-        QTest::newRow("Cancel from an incomplete origin") << QStringList{"os"} << "txtOrigin" << "cancel";
+        QTest::addColumn<bool>("routing");       // Global Routing ticked, its boxes empty
+        QTest::newRow("Cancel from an incomplete origin") << QStringList{"os"} << "txtOrigin" << "cancel" << false;
         QTest::newRow("Esc from an incomplete destination")
-            << QStringList{"osl", "lon", "fr"} << "txtDest(1)" << "escape";
-        QTest::newRow("Cancel from a complete destination") << QStringList{"osl", "lon"} << "txtDest(0)" << "cancel";
-        QTest::newRow("Esc from a filled point of sale") << QStringList{"osl", "lon"} << "txtSales" << "escape";
-        QTest::newRow("the frame from a destination") << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "frame";
-        QTest::newRow("no session, from a destination") << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "no session";
+            << QStringList{"osl", "lon", "fr"} << "txtDest(1)" << "escape" << false;
+        QTest::newRow("Cancel from a complete destination") << QStringList{"osl", "lon"} << "txtDest(0)" << "cancel" << false;
+        QTest::newRow("Esc from a filled point of sale") << QStringList{"osl", "lon"} << "txtSales" << "escape" << false;
+        QTest::newRow("the frame from a destination") << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "frame" << false;
+        QTest::newRow("no session, from a destination") << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "no session"
+                                                        << false;
+        // The window's activation runs when the dialog closes, not when it never opened: the
+        // routing row stays shown.
+        QTest::newRow("no session, the routing row shown")
+            << QStringList{"osl", "lon", "fra"} << "txtDest(1)" << "no session" << true;
     }
     void leavingWithoutOkWritesNothing()
     {
         QFETCH(QStringList, keys);
         QFETCH(QString, from);
         QFETCH(QString, leave);
+        QFETCH(bool, routing);
         FormFixture fx;
         QVERIFY(fx.load());
         fill(fx, keys);
         QVERIFY(fx.fill(QStringLiteral("txtTicket=CPH")));
+        fx->grid.chkGlobalRouting->setChecked(routing);
         auto* box = test::boxNamed(fx.form(), from);
         QVERIFY(box);
         box->setFocus();
