@@ -43,7 +43,7 @@ void strike(FormFixture& fx, const Strokes& strokes)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
         } else if (!s.text.isEmpty())
             fx.type(s.text);
-        else if (s.modifiers & Qt::AltModifier)
+        else if ((s.modifiers & Qt::AltModifier) && s.key < 0x100)
             // Alt chords go as the keyboard sends them: the letter's text with Alt held.
             QTest::keyClick(fx.focused(), char(QChar(s.key).toLower().unicode()), s.modifiers);
         else
@@ -253,6 +253,16 @@ private Q_SLOTS:
                                                << "chkGlobalRouting" << 0;
         QTest::newRow("Alt+X on a check box opens nothing and beeps")
             << false << Strokes{alt('m'), alt('x')} << "" << false << "M" << mirror << "chkMirrrorImage" << 1;
+        // A chord that acts never beeps: Alt with a grid key acts as the bare key.
+        const QString destination = QString::fromLatin1(layout::DestinationHint);
+        QTest::newRow("Alt+Left in the chain acts as Left, without a beep")
+            << false << Strokes{keys("osllonfra"), press(Qt::Key_Left, Qt::AltModifier)} << "" << false << ""
+            << destination << "txtDest(1)" << 0;
+        QTest::newRow("Alt+Home acts as Home, without a beep")
+            << false << Strokes{keys("osllon"), press(Qt::Key_Home, Qt::AltModifier)} << "" << false << ""
+            << destination << "txtOrigin" << 0;
+        QTest::newRow("Alt+X in a box does nothing and beeps")
+            << false << Strokes{keys("osl"), alt('x')} << "" << false << "" << destination << "txtDest(0)" << 1;
     }
     void accessKeys()
     {
@@ -321,6 +331,9 @@ private Q_SLOTS:
         QTest::newRow("Alt+A goes back to the entry")
             << Strokes{keys("osl"), press(Qt::Key_Tab), alt('a')} << true << "OSL" << "encCity" << 0 << "OS";
         QTest::newRow("Alt+N cancels") << Strokes{keys("osl"), alt('n')} << false << "" << "" << 0 << "OS";
+        QTest::newRow("Alt+Down opens the list as Down does")
+            << Strokes{keys("oslo"), press(Qt::Key_Down, Qt::AltModifier), press(Qt::Key_Return), alt('o')} << false
+            << "" << "" << 0 << "OSL";
     }
     void encodeDialogKeys()
     {
@@ -338,7 +351,7 @@ private Q_SLOTS:
                 QWidget* target = popup ? popup : QApplication::focusWidget();
                 if (!s.text.isEmpty())
                     QTest::keyClicks(target, s.text);
-                else if (s.modifiers & Qt::AltModifier)
+                else if ((s.modifiers & Qt::AltModifier) && s.key < 0x100)
                     QTest::keyClick(target, char(QChar(s.key).toLower().unicode()), s.modifiers);
                 else
                     QTest::keyClick(target, s.key, s.modifiers);

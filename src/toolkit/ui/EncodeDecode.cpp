@@ -188,7 +188,9 @@ void EncodeDecode::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && plain(event))) {
+    // Down or Alt+Down opens the list, as they open a drop-down list.
+    const bool altOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (plain(event) || altOnly))) {
         openList();
         event->accept();
         return;

@@ -80,10 +80,20 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Alt chords are access keys: the window's shortcuts take theirs before the box sees
-    // them, and what is left is no text.
+    // them, and a letter or digit left over does nothing, so it beeps. A chord of a key that
+    // brings no text (an arrow, Home, F1) acts as the bare key, which the window's key
+    // preview has seen already: no beep.
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
-        if (!isModifierKey(event->key()))
+        if (isModifierKey(event->key()))
+            return;
+        if (!event->text().isEmpty() && event->text().front().isPrint()) {
             Desktop::current().beep();
+            return;
+        }
+        QKeyEvent bare(event->type(), event->key(), event->modifiers() & ~(Qt::AltModifier | Qt::MetaModifier),
+                       event->text(), event->isAutoRepeat(), ushort(event->count()));
+        QLineEdit::keyPressEvent(&bare);
+        event->setAccepted(bare.isAccepted());
         return;
     }
     // Every other key the line edit would insert text for goes through the hook, several
