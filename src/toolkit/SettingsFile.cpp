@@ -28,6 +28,8 @@ QString homeFromUserDatabase()
     return QFile::decodeName(found->pw_dir);
 }
 
+QString modeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
+
 QString kindOf(mode_t mode)
 {
     static constexpr std::pair<mode_t, const char*> Kinds[]{
@@ -52,16 +54,20 @@ QString folderProblem(const QString& folder)
         return QStringLiteral("%1, where its folder belongs, is %2.").arg(folder, kindOf(info.st_mode));
     if (info.st_uid != ::getuid())
         return QStringLiteral("its folder %1 belongs to another user (uid %2); it is left alone.").arg(folder).arg(info.st_uid);
-    // Anyone could put a file of theirs in its place.
-    if ((info.st_mode & S_IWOTH) && !(info.st_mode & S_ISVTX))
-        return QStringLiteral("its folder %1 can be written by any user; it is left alone.").arg(folder);
+    // Another user could put a link or a file of theirs in the store's place; the sticky
+    // bit does not stop a new name.
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("its folder %1 can be written by others (mode %2); it is left alone.")
+            .arg(folder, modeText(info.st_mode));
     return {};
 }
 
 // What stands at the store's path, a link followed.
 struct Examined {
     bool exists = false;
+    bool othersMayWrite = false;   // the file has group or other write bits
     qint64 size = 0;
+    mode_t mode = 0;
     QString subject;   // "the file", or "the file is a link to …, which"
     QString problem;
 };
@@ -79,6 +85,12 @@ Examined examine(const QString& path)
     }
     e.exists = true;
     if (S_ISLNK(info.st_mode)) {
+        // A link another user made could be pointed elsewhere behind the agent's back.
+        if (info.st_uid != ::getuid()) {
+            e.problem = QStringLiteral("the file is a link that belongs to another user (uid %1); it is left alone.")
+                            .arg(info.st_uid);
+            return e;
+        }
         e.subject = QStringLiteral("the file is a link to %1, which").arg(QFileInfo(path).symLinkTarget());
         if (::stat(native.constData(), &info) != 0) {
             e.problem = errno == ENOENT ? QStringLiteral("%1 does not exist; it is left alone.").arg(e.subject)
@@ -91,6 +103,8 @@ Examined examine(const QString& path)
     else if (info.st_uid != ::getuid())
         e.problem = QStringLiteral("%1 belongs to another user (uid %2); it is left alone.").arg(e.subject).arg(info.st_uid);
     e.size = info.st_size;
+    e.othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    e.mode = info.st_mode;
     return e;
 }
 
@@ -139,6 +153,11 @@ QString SettingsFile::readProblem() const
     if (file.size > MaxSize)
         return QStringLiteral("%1 is %2 bytes long, more than the %3 a store may hold; it is not read.")
             .arg(file.subject).arg(file.size).arg(MaxSize);
+    // Values someone else may have put there are not restored.
+    if (file.othersMayWrite)
+        return QStringLiteral("%1 can be written by others (mode %2); it is not read, and the next OK writes it for you "
+                              "alone.")
+            .arg(file.subject, modeText(file.mode));
     return {};
 }
 
@@ -161,8 +180,13 @@ QString SettingsFile::prepareWrite() const
     if (!file.exists)
         return touch(m_path, O_CREAT | O_EXCL | O_NOFOLLOW, QStringLiteral("made"));
     // QSettings reads the old file before it writes; one too large to read is emptied.
-    if (file.size > MaxSize)
-        return touch(m_path, O_TRUNC, QStringLiteral("emptied"));
+    if (file.size > MaxSize) {
+        if (QString problem = touch(m_path, O_TRUNC, QStringLiteral("emptied")); !problem.isEmpty())
+            return problem;
+    }
+    // One that others may write to becomes the agent's alone; QSettings keeps that mode.
+    if (file.othersMayWrite && ::chmod(QFile::encodeName(m_path).constData(), file.mode & 0700) != 0)
+        return QStringLiteral("%1 cannot be made yours alone: %2.").arg(file.subject, systemReason(errno));
     return {};
 }
 

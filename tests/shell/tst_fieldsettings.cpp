@@ -359,7 +359,14 @@ private Q_SLOTS:
             << "link to another's" << "the file is a link to %2, which belongs to another user (uid 65534); it is left alone.";
         QTest::newRow("another user's folder")
             << "another's folder" << "its folder %1 belongs to another user (uid 65534); it is left alone.";
-        QTest::newRow("folder anyone may write into") << "open folder" << "its folder %1 can be written by any user; it is left alone.";
+        QTest::newRow("folder anyone may write into")
+            << "open folder 0777" << "its folder %1 can be written by others (mode 0777); it is left alone.";
+        QTest::newRow("folder its group may write into")
+            << "open folder 0770" << "its folder %1 can be written by others (mode 0770); it is left alone.";
+        QTest::newRow("shared folder with the sticky bit")
+            << "open folder 1777" << "its folder %1 can be written by others (mode 1777); it is left alone.";
+        QTest::newRow("another user's link to the agent's file")
+            << "link of another's" << "the file is a link that belongs to another user (uid 65534); it is left alone.";
         QTest::newRow("link to nothing") << "dangling link" << "the file is a link to %2, which does not exist; it is left alone.";
     }
     void refusedStoreIsLeftAlone()
@@ -379,7 +386,7 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
         if (setup.contains("device"))
             QCOMPARE(::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);   // as /dev/null
-        if (setup.contains("another") || setup == "open folder")
+        if (setup.contains("another") || setup.startsWith("open folder"))
             QVERIFY(writeRawStore("[Settings]\nOrigin=OSL\nDest0=LON\n"));
         if (setup == "link to another's") {
             QVERIFY(QFile::rename(file, target));
@@ -387,10 +394,15 @@ private Q_SLOTS:
         }
         if (setup == "another's folder")
             QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-        if (setup == "open folder")
-            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-        if (setup.startsWith("link") || setup == "dangling link")
+        if (setup.startsWith("open folder"))
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), setup.section(' ', 2).toUInt(nullptr, 8)), 0);
+        if (setup == "link of another's") {
+            QVERIFY(QFile::rename(file, target));
             QVERIFY(QFile::link(target, file));
+            QCOMPARE(::lchown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        } else if (setup.startsWith("link") || setup == "dangling link") {
+            QVERIFY(QFile::link(target, file));
+        }
         const QString before = fingerprint(file) + " | " + fingerprint(target) + " | " + fingerprint(folder);
         const QString detail = file + ": " + QString(reason).replace("%1", folder).replace("%2", target);
 
@@ -430,6 +442,9 @@ private Q_SLOTS:
         QTest::newRow("new store") << "none" << 0600;
         QTest::newRow("store of mode 0644") << "file" << 0644;
         QTest::newRow("link to the agent's own file") << "link" << 0640;
+        // Values another user may have written are not restored; the save makes the file
+        // the agent's alone.
+        QTest::newRow("store others may write to") << "shared" << 0666;
     }
     void savedStoreModes()
     {
@@ -438,6 +453,7 @@ private Q_SLOTS:
         const QString file = storeFile();
         QTemporaryDir elsewhere;
         const QString written = setup == "link" ? elsewhere.filePath("kvx.conf") : file;
+        const bool shared = setup == "shared";
         if (setup != "none") {
             QVERIFY(writeRawStore("[Settings]\nOrigin=BGO\n"));
             QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
@@ -447,14 +463,21 @@ private Q_SLOTS:
         {
             FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
+            if (shared) {
+                QCOMPARE(fx.desktop.boxes.size(), 1);
+                QCOMPARE(fx.desktop.boxes.first().detail,
+                         file + ": the file can be written by others (mode 0666); it is not read, and the next OK "
+                                "writes it for you alone.");
+                fx.desktop.reset();
+            }
             QVERIFY(fx.desktop.boxes.isEmpty());
-            QCOMPARE(fx->grid.txtOrigin->text(), setup == "none" ? QString() : QStringLiteral("BGO"));
+            QCOMPARE(fx->grid.txtOrigin->text(), setup == "none" || shared ? QString() : QStringLiteral("BGO"));
             QVERIFY(fx.fill(test::OneLeg));
             fx->CmdOK_Click();
             QVERIFY(fx.desktop.boxes.isEmpty());
             QCOMPARE(fx.host.entries(QStringLiteral("pricing")).size(), 1);
         }
-        QCOMPARE(int(modeOf(written)), mode);
+        QCOMPARE(int(modeOf(written)), shared ? 0600 : mode);
         if (setup == "none")
             QCOMPARE(int(modeOf(QFileInfo(file).path())), 0700);
         QCOMPARE(QFileInfo(file).isSymLink(), setup == "link");
