@@ -53,6 +53,8 @@ bool HostServer::takeLock(const QString& path)
 {
     // Two sessions started at the same instant would both find nobody listening and both
     // bind; the lock lets only one of them past. A lock whose process ended is stale.
+    if (const QString problem = SessionPaths::lockFileProblem(path + QStringLiteral(".lock")); !problem.isEmpty())
+        return failListen(problem);
     auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {

@@ -45,6 +45,10 @@ InstanceGuard::~InstanceGuard() = default;
 InstanceGuard::Result InstanceGuard::acquire()
 {
     const QString socket = SessionPaths::instanceSocket();
+    if (const QString problem = SessionPaths::lockFileProblem(SessionPaths::instanceLock()); !problem.isEmpty()) {
+        m_unreachable = problem;
+        return Result::OtherUnreachable;
+    }
     // A lock whose owner process is gone counts as stale and is taken over.
     m_lock = std::make_unique<QLockFile>(SessionPaths::instanceLock());
     m_lock->setStaleLockTime(0);

@@ -66,6 +66,27 @@ QString instanceLock() { return QDir(runtimeFolder()).filePath(QStringLiteral("k
 
 int maxSocketPath() { return int(sizeof(sockaddr_un::sun_path)) - 1; }   // the last byte ends the path
 
+QString lockFileProblem(const QString& path)
+{
+    // A lock holds a process id, a host name and an application name.
+    constexpr off_t MaxLockSize = 4096;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? QString()
+                               : QStringLiteral("The lock %1 cannot be examined: %2.").arg(path, systemReason(errno));
+    QString reason;
+    if (S_ISLNK(info.st_mode))
+        reason = QStringLiteral("is a link");
+    else if (!S_ISREG(info.st_mode))
+        reason = QStringLiteral("is not a regular file");
+    else if (info.st_uid != ::getuid())
+        reason = QStringLiteral("belongs to another user (uid %1)").arg(info.st_uid);
+    else if (info.st_size > MaxLockSize)
+        reason = QStringLiteral("is %1 bytes long, no lock file").arg(info.st_size);
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("The lock %1 %2; it is left alone. Remove it and start again.").arg(path, reason);
+}
+
 QString socketPathProblem(const QString& path)
 {
     const qsizetype length = QFile::encodeName(path).size();

@@ -20,6 +20,12 @@ namespace kvx::SessionPaths {
 // socket address holds at most 107."), or empty when it can.
 [[nodiscard]] QString socketPathProblem(const QString& path);
 
+// Why the lock file at `path` must not be used ("The lock … is a link; it is left alone,
+// remove it."), or empty when it may: it is missing, or a small regular file of this user.
+// A lock is read to find its holder, so a link to a device or a pipe would hold the start
+// up for good.
+[[nodiscard]] QString lockFileProblem(const QString& path);
+
 // Makes `path` a folder only this user can enter: creates it with mode 0700 if missing;
 // throws ComponentError when it cannot be made, is not a folder (a link counts as not),
 // belongs to another user or lets others in.

@@ -248,6 +248,12 @@ private Q_SLOTS:
         const QString fifo = m_files.filePath(QStringLiteral("fifo.jsonl"));
         ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
         QTest::newRow("log that is a pipe") << QStringList{"--log", fifo} << false << "Cannot open the log";
+        // The lock beside the socket is read to find its holder: a link to a device would
+        // hold the start up for good.
+        const QString zero = m_files.filePath(QStringLiteral("zero.sock"));
+        QFile::link(QStringLiteral("/dev/zero"), zero + QStringLiteral(".lock"));
+        QTest::newRow("lock that is a link to /dev/zero")
+            << QStringList{"--socket", zero} << false << "zero.sock.lock is a link; it is left alone";
         QTest::newRow("socket path too long for a socket address")
             << QStringList{"--socket", "/tmp/" + QString(120, 'k') + ".sock"} << false
             << "is 130 bytes long; a Unix socket address holds at most 107.";

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <memory>
 
 using namespace kvx;
@@ -162,6 +163,33 @@ private Q_SLOTS:
         InstanceGuard second;
         QCOMPARE(second.acquire(), Result::OtherActivated);
         QTRY_COMPARE(next.activations.load(), 1);
+    }
+
+    // A lock is read to find its holder: one that is no small regular file of the agent's
+    // (a link to a device, a pipe) is left alone and the start says why at once.
+    void lockThatIsNoLockFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to /dev/zero") << "zero" << "is a link; it is left alone";
+        QTest::newRow("link to /dev/null") << "null" << "is a link; it is left alone";
+        QTest::newRow("named pipe") << "pipe" << "is not a regular file; it is left alone";
+    }
+    void lockThatIsNoLockFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString lock = SessionPaths::instanceLock();
+        const QByteArray native = QFile::encodeName(lock);
+        if (kind == u"pipe")
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/") + kind, lock));
+        InstanceGuard guard;
+        const Result result = guard.acquire();
+        QFile::remove(lock);
+        QCOMPARE(result, Result::OtherUnreachable);
+        QVERIFY2(guard.unreachableReason().contains(reason), qPrintable(guard.unreachableReason()));
     }
 };
 
