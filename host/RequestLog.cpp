@@ -1,6 +1,7 @@
 #include "RequestLog.h"
 
 #include "HostLogic.h"
+#include "toolkit/FileMode.h"
 
 #include <QJsonDocument>
 
@@ -32,7 +33,7 @@ bool RequestLog::open(const QString& path)
         m_refusal = QStringLiteral("it belongs to another user (uid %1)").arg(status.st_uid);
     else if (status.st_mode & (S_IRWXG | S_IRWXO))
         m_refusal = QStringLiteral("others may read or write it (mode %1); chmod go= it")
-                        .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
+                        .arg(octalMode(status.st_mode));
     if (!m_refusal.isEmpty()) {
         ::close(fd);
         return false;

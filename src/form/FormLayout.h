@@ -30,6 +30,8 @@ enum class CharFilter { Any, Letters, Indicator };
 // The six rows of the grid, top to bottom, in the order of their tab indexes.
 enum class Row { Dest, Ind, Date, Air, Class, GlobalRouting };
 inline constexpr std::array AllRows{Row::Dest, Row::Ind, Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
+// The boxes of a segment that open and close with it.
+inline constexpr std::array SegmentRows{Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
 
 using ColumnSetter = void (PricingInput::*)(qint16, const QString&);
 
@@ -71,15 +73,15 @@ inline const std::array<RowSpec, 6> Rows{{
      &PricingInput::SetDate, &PricingSegment::date, Field::Date, 735, 285,
      {1520, 2319, 3118, 3917, 4716, 5515, 6314, 7113, 7912, 8711, 9510}, same(825)},
     {"txtAir", "Air", "Airline of segment %1",
-     "Enter airline code. Ex LH. (Empty airline box means same airline as in preceding box!) ", 2, CharFilter::Any,
+     "Enter airline code. Ex LH. (Empty airline box means same airline as in preceding box!) ", forms::AirlineLength, CharFilter::Any,
      &PricingInput::SetAirline, &PricingSegment::air, Field::Airline, 420, 285,
      {1680, 2475, 3277, 4074, 4873, 5672, 6471, 7270, 8069, 8868, 9667},
      {1215, 1215, 1215, 1215, 1215, 1215, 1215, 1215, 1215, 1200, 1200}},
     {"txtClass", "Class", "Class of segment %1",
-     "Enter class. Ex C. (Empty class box means same class as in preceding box!)", 1, CharFilter::Letters,
+     "Enter class. Ex C. (Empty class box means same class as in preceding box!)", forms::ClassLength, CharFilter::Letters,
      &PricingInput::SetClass, &PricingSegment::cls, Field::Class, 420, 285,
      {1680, 2475, 3277, 4080, 4873, 5672, 6471, 7270, 8069, 8868, 9667}, same(1620)},
-    {"txtGlobalRouting", "GlobalRouting", "Global routing of segment %1", "Enter Global Routing code. Ex PO .", 2,
+    {"txtGlobalRouting", "GlobalRouting", "Global routing of segment %1", "Enter Global Routing code. Ex PO .", forms::RoutingLength,
      CharFilter::Letters, &PricingInput::SetGlobalRouting, &PricingSegment::gr, Field::GlobalRouting, 420, 285,
      {1680, 2475, 3277, 4074, 4873, 5672, 6480, 7270, 8040, 8868, 9667}, same(2040)},
 }};

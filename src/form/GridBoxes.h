@@ -38,6 +38,14 @@ struct GridBoxes {
         return this->*RowMembers[static_cast<std::size_t>(row)];
     }
     [[nodiscard]] TextBox* box(layout::Row row, int k) const { return this->row(row)[static_cast<std::size_t>(k)]; }
+    // Segment k goes on the ground: its boxes close, grey, whatever they hold.
+    void closeAsSurfaceLeg(int k) const
+    {
+        for (layout::Row r : layout::SegmentRows) {
+            box(r, k)->setEnabled(false);
+            box(r, k)->setState(BoxState::NotApplicable);
+        }
+    }
 
 private:
     static constexpr std::array<Column GridBoxes::*, 6> RowMembers{

@@ -74,20 +74,16 @@ void DateIndicatorRows::txtInd_Change(int i)
 
 void DateIndicatorRows::applyNextSegment(int i)
 {
-    static constexpr Row segmentRows[] = {Row::Date, Row::Air, Row::Class, Row::GlobalRouting};
     const PricingInput& request = f.pricingInput();
     if (request.hasDestination(i) && !request.hasDestination(i + 1)) {
-        for (Row row : segmentRows)
+        for (Row row : layout::SegmentRows)
             g.box(row, i + 1)->setEnabled(false);
     } else if (request.isSurfaceLeg(i + 1)) {
-        for (Row row : segmentRows) {
-            g.box(row, i + 1)->setEnabled(false);
-            g.box(row, i + 1)->setState(BoxState::NotApplicable);
-        }
+        g.closeAsSurfaceLeg(i + 1);
         passDateRow();
     } else {
         // Any other indicator leaves the leg in the air, so its boxes are there to fill.
-        for (Row row : segmentRows) {
+        for (Row row : layout::SegmentRows) {
             g.box(row, i + 1)->setEnabled(true);
             g.box(row, i + 1)->setState(BoxState::Open);
         }

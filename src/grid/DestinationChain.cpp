@@ -106,14 +106,13 @@ void DestinationChain::openSegment(int k)
 // order the indicator and the destination were typed in.
 void DestinationChain::openSegmentBoxes(int k)
 {
-    const bool surface = f.pricingInput().isSurfaceLeg(k);
-    for (auto row : {Row::Date, Row::Air, Row::Class, Row::GlobalRouting}) {
-        g.box(row, k)->setEnabled(!surface);
-        if (surface)
-            g.box(row, k)->setState(BoxState::NotApplicable);
+    if (f.pricingInput().isSurfaceLeg(k)) {
+        g.closeAsSurfaceLeg(k);
+        return;
     }
+    for (Row row : layout::SegmentRows)
+        g.box(row, k)->setEnabled(true);
 }
-
 
 void DestinationChain::closeSegment(int k)
 {

@@ -52,23 +52,21 @@ constexpr DiscountChoice DiscountChoices[] = {
     {u"UP - Korvales incl public", u",UP", true},
 };
 
-bool isCode(QStringView s) { return forms::isCityCode(s); }
-
 struct FieldRule {
     const char* name;
     const char* expected;
     bool (*valid)(QStringView);
 };
 
-const FieldRule DestRule{"destination", "three letters, e.g. LON", isCode};
+const FieldRule DestRule{"destination", "three letters, e.g. LON", forms::isCityCode};
 const FieldRule IndicatorRule{"indicator", "1, 2, 3, B or T, or 1, 2 or 3 and then B or T, e.g. 1B", forms::isIndicator};
 const FieldRule DateRule{"date", "a day of the month and the month, e.g. 01SEP", forms::isDate};
 const FieldRule AirlineRule{"airline", "two letters or digits, e.g. LH or U2", forms::isAirline};
 const FieldRule ClassRule{"class", "one letter, e.g. C", forms::isClass};
 const FieldRule RoutingRule{"global routing", "two letters, e.g. EH", forms::isRouting};
-const FieldRule OriginRule{"origin", "three letters, e.g. OSL", isCode};
-const FieldRule SalesRule{"point of sale", "three letters, e.g. OSL", isCode};
-const FieldRule TicketRule{"point of ticketing", "three letters, e.g. CPH", isCode};
+const FieldRule OriginRule{"origin", "three letters, e.g. OSL", forms::isCityCode};
+const FieldRule SalesRule{"point of sale", "three letters, e.g. OSL", forms::isCityCode};
+const FieldRule TicketRule{"point of ticketing", "three letters, e.g. CPH", forms::isCityCode};
 const FieldRule DiscountRule{"discount", "codes of two or more letters and digits separated by *, e.g. CH*ZZ, or ,U", forms::isDiscountCode};
 
 // A field behind its mark; an empty field is left out, mark and all. The pieces go

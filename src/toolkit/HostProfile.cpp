@@ -2,6 +2,7 @@
 
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/FileMode.h"
 #include "toolkit/SessionFrame.h"
 
 #include <QFile>
@@ -149,7 +150,7 @@ HostProfile HostProfile::load(const QString& path)
         refuse(path, 0, QStringLiteral("it belongs to another user (uid %1)").arg(status.st_uid));
     if (status.st_mode & (S_IWGRP | S_IWOTH))
         refuse(path, 0, QStringLiteral("others may write to it (mode %1); chmod go-w it")
-                            .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')));
+                            .arg(octalMode(status.st_mode)));
     const QByteArray bytes = file.read(MaxSize + 1);
     if (bytes.size() > MaxSize)
         refuse(path, 0, QStringLiteral("it is larger than %1 bytes").arg(MaxSize));
@@ -258,7 +259,7 @@ QString HostProfile::verdictIn(const QString& answer) const
                 return line.trimmed();
     }
     for (auto line = lines.crbegin(); line != lines.crend(); ++line)
-        if (!line->trimmed().isEmpty() && !(m_prompt.pattern().size() && m_prompt.match(*line).hasMatch()))
+        if (!line->trimmed().isEmpty() && !(!m_prompt.pattern().isEmpty() && m_prompt.match(*line).hasMatch()))
             return line->trimmed();
     return {};
 }

@@ -1,5 +1,7 @@
 #include "toolkit/SettingsFile.h"
 
+#include "toolkit/FileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +29,6 @@ QString homeFromUserDatabase()
         return {};
     return QFile::decodeName(found->pw_dir);
 }
-
-QString modeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
 
 QString kindOf(mode_t mode)
 {
@@ -58,16 +58,16 @@ QString folderProblem(const QString& folder)
     // bit does not stop a new name.
     if (info.st_mode & (S_IWGRP | S_IWOTH))
         return QStringLiteral("its folder %1 can be written by others (mode %2); it is left alone.")
-            .arg(folder, modeText(info.st_mode));
+            .arg(folder, octalMode(info.st_mode));
     return {};
 }
 
 // What stands at the store's path, a link followed.
 struct Examined {
     bool exists = false;
-    bool othersMayWrite = false;   // the file has group or other write bits
     qint64 size = 0;
     mode_t mode = 0;
+    [[nodiscard]] bool othersMayWrite() const { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
     QString subject;   // "the file", or "the file is a link to …, which"
     QString problem;
 };
@@ -103,7 +103,6 @@ Examined examine(const QString& path)
     else if (info.st_uid != ::getuid())
         e.problem = QStringLiteral("%1 belongs to another user (uid %2); it is left alone.").arg(e.subject).arg(info.st_uid);
     e.size = info.st_size;
-    e.othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     e.mode = info.st_mode;
     return e;
 }
@@ -154,10 +153,10 @@ QString SettingsFile::readProblem() const
         return QStringLiteral("%1 is %2 bytes long, more than the %3 a store may hold; it is not read.")
             .arg(file.subject).arg(file.size).arg(MaxSize);
     // Values someone else may have put there are not restored.
-    if (file.othersMayWrite)
+    if (file.othersMayWrite())
         return QStringLiteral("%1 can be written by others (mode %2); it is not read, and the next OK writes it for you "
                               "alone.")
-            .arg(file.subject, modeText(file.mode));
+            .arg(file.subject, octalMode(file.mode));
     return {};
 }
 
@@ -185,7 +184,7 @@ QString SettingsFile::prepareWrite() const
             return problem;
     }
     // One that others may write to becomes the agent's alone; QSettings keeps that mode.
-    if (file.othersMayWrite && ::chmod(QFile::encodeName(m_path).constData(), file.mode & 0700) != 0)
+    if (file.othersMayWrite() && ::chmod(QFile::encodeName(m_path).constData(), file.mode & 0700) != 0)
         return QStringLiteral("%1 cannot be made yours alone: %2.").arg(file.subject, systemReason(errno));
     return {};
 }
