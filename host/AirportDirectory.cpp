@@ -116,7 +116,8 @@ const AirportDirectory& AirportDirectory::builtIn()
 {
     static const AirportDirectory directory = [] {
         initDataResource();
-        return fromTsv(builtInFile("airports.tsv"), builtInFile("city-names.tsv"));
+        // Both name tables have the same lines; the hand-made one goes first.
+        return fromTsv(builtInFile("airports.tsv"), builtInFile("city-names.tsv") + '\n' + builtInFile("local-names.tsv"));
     }();
     return directory;
 }

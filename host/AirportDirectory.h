@@ -1,6 +1,6 @@
 #pragma once
 // The city and airport directory of kvx-host, loaded from data/airports.tsv with the
-// further city names of data/city-names.tsv (both built in).
+// further city names of data/city-names.tsv and data/local-names.tsv (all built in).
 #include "AirportKeyIndex.h"
 
 #include <QByteArray>

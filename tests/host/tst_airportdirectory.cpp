@@ -133,6 +133,8 @@ private Q_SLOTS:
             {u"warsz", u"WAW"},   {u"kiev", u"KBP"},      {u"istan", u"IST"},    {u"athen", u"ATH"},
             {u"genf", u"GVA"},    {u"köln", u"CGN"},      {u"nürnb", u"NUE"},    {u"kuala", u"KUL"},
             {u"madr", u"MAD"},    {u"bomb", u"BOM"},      {u"peking", u"BJS"},   {u"calc", u"CCU"},
+            {u"lissabon", u"LIS"}, {u"prag", u"PRG"},     {u"kopenhagen", u"CPH"}, {u"varsovie", u"WAW"},
+            {u"bruxelles", u"BRU"}, {u"viena", u"VIE"},   {u"atene", u"ATH"},    {u"moskau", u"MOW"},
         };
         QStringList missed;
         for (const auto& [query, code] : meant) {
@@ -171,10 +173,19 @@ private Q_SLOTS:
     }
 
     // Every further name belongs to a code of the directory and is no repeat of its city.
+    void builtInCityNamesBelongToTheDirectory_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("fewest");
+        QTest::newRow("hand-made") << ":/kvx/city-names.tsv" << 100;
+        QTest::newRow("made from the time-zone city names") << ":/kvx/local-names.tsv" << 400;
+    }
     void builtInCityNamesBelongToTheDirectory()
     {
+        QFETCH(QString, table);
+        QFETCH(int, fewest);
         const AirportDirectory& directory = AirportDirectory::builtIn();
-        QFile file(QStringLiteral(":/kvx/city-names.tsv"));
+        QFile file(table);
         QVERIFY(file.open(QIODevice::ReadOnly));
         int names = 0;
         for (const QByteArray& line : file.readAll().split('\n')) {
@@ -189,7 +200,7 @@ private Q_SLOTS:
             QVERIFY2(AirportKeyIndex::query(airport->city).key != AirportKeyIndex::query(name).key, qPrintable(name));
             ++names;
         }
-        QVERIFY2(names >= 100, qPrintable(QString::number(names)));
+        QVERIFY2(names >= fewest, qPrintable(QString::number(names)));
     }
 
     void blankQueryFindsNothing_data()
