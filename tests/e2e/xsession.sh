@@ -12,6 +12,22 @@ kvx_in_xvfb() {
     KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$@"
 }
 
+# As kvx_in_xvfb, with a session message bus and the accessibility bus on it, so that
+# kvx_status_text can read the window as a screen reader does.
+kvx_in_xvfb_with_screen_reader() {
+    [ -n "${KVX_IN_XVFB:-}" ] && return 0
+    KVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- "$@"
+}
+
+# Starts the accessibility registry and has Qt programs started afterwards join it.
+kvx_screen_reader_on() {
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null
+}
+
+# What a screen reader reads from the kvx window's status bar.
+kvx_status_text() { timeout 20 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/status-text.py" "$KVX_TITLE" 2>/dev/null; }
+
 # The process has ended.
 kvx_gone() { ! kill -0 "$1" 2>/dev/null; }
 
