@@ -62,6 +62,11 @@ InstanceGuard::Result InstanceGuard::acquire()
         case Answer::Activated:
             m_lock.reset();
             return Result::OtherActivated;
+        case Answer::Ending:
+            if (takeLockWithin(socket, ReachMs))
+                return Result::First;
+            m_lock.reset();
+            return Result::OtherUnreachable;
         case Answer::Unreachable:
             if (takeLock(socket))
                 return Result::First;
@@ -84,6 +89,17 @@ bool InstanceGuard::takeLock(const QString& socket)
     if (!m_lock->tryLock(0))
         return false;
     listen(socket);
+    return true;
+}
+
+bool InstanceGuard::takeLockWithin(const QString& socket, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!takeLock(socket)) {
+        if (deadline.hasExpired())
+            return false;
+        pause(RetryMs);
+    }
     return true;
 }
 
@@ -122,7 +138,7 @@ InstanceGuard::Answer InstanceGuard::askOtherToActivate(const QString& path)
     }
     if (!socket.write(Activate + '\n', deadline)) {
         m_unreachable = QStringLiteral("The instance at %1 did not take the request: %2.").arg(path, socket.errorString());
-        return Answer::Unreachable;
+        return socket.error() == LocalSocket::Error::Closed ? Answer::Ending : Answer::Unreachable;
     }
 
     QByteArray reply;
@@ -137,9 +153,11 @@ InstanceGuard::Answer InstanceGuard::askOtherToActivate(const QString& path)
         return Answer::Activated;
     if (reply == Starting)
         return Answer::Starting;
-    if (socket.error() == LocalSocket::Error::Closed)
+    if (socket.error() == LocalSocket::Error::Closed) {
         m_unreachable = QStringLiteral("The instance at %1 closed the connection without confirming the request.").arg(path);
-    else if (!reply.isEmpty())
+        return Answer::Ending;
+    }
+    if (!reply.isEmpty())
         m_unreachable = QStringLiteral("The instance at %1 answered something other than its confirmation.").arg(path);
     else
         m_unreachable = QStringLiteral("The instance at %1 took the request but did not answer within %2 ms.").arg(path).arg(ReachMs);

@@ -36,9 +36,12 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    enum class Answer { Activated, Starting, Unreachable, LockTaken };
+    // Ending: the instance closed the connection without an answer, as one does that is
+    // going away; its lock follows a moment later.
+    enum class Answer { Activated, Starting, Ending, Unreachable, LockTaken };
 
     [[nodiscard]] bool takeLock(const QString& socket);
+    [[nodiscard]] bool takeLockWithin(const QString& socket, int ms);
     void listen(const QString& path);
     [[nodiscard]] Answer askOtherToActivate(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "toolkit/InstanceGuard.h"
 #include "InstanceAnswer.h"
+#include "toolkit/LocalListener.h"
 #include "toolkit/LocalSocket.h"
 #include "ServerThread.h"
 #include "toolkit/SessionPaths.h"
@@ -8,6 +9,7 @@
 #include "Timeouts.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QTest>
 #include <QTimer>
 
@@ -111,6 +113,28 @@ private Q_SLOTS:
         InstanceGuard second;
         QCOMPARE(second.acquire(), firstLoads ? Result::OtherActivated : Result::First);
         QTRY_COMPARE(first.activations.load(), firstLoads ? 1 : 0);
+    }
+
+    // An instance going away closes its connections a moment before its lock is free: a
+    // start that meets the closed connection waits for the lock and becomes the first,
+    // rather than reporting an unreachable instance.
+    void startMeetingAnEndingInstanceTakesItsLock()
+    {
+        QLockFile lock(SessionPaths::instanceLock());
+        QVERIFY(lock.tryLock(0));
+        kvx::test::ServerThread thread;
+        std::unique_ptr<LocalListener> ending;
+        bool listening = false;
+        thread.run([&] {
+            ending = std::make_unique<LocalListener>([](const QByteArray&) { return QByteArray(); });
+            listening = ending->listen(SessionPaths::instanceSocket());
+        });
+        QVERIFY(listening);
+        QTimer::singleShot(test::scaled(300), [&] { lock.unlock(); });
+
+        InstanceGuard second;
+        QCOMPARE(second.acquire(), Result::First);
+        thread.run([&] { ending.reset(); });
     }
 
     void firstInstanceIgnoresAnythingButItsRequest_data()
