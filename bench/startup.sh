@@ -72,7 +72,7 @@ for program in kvx kvx-host bare_dialog text_dialog; do
   [ -x "$bin/$program" ] || { echo "startup.sh: $bin/$program is missing; run scripts/build first" >&2; exit 1; }
 done
 for tool in /usr/bin/time xvfb-run; do
-  command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing; run scripts/install-deps" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing; run scripts/install-deps test" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

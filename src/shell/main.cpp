@@ -37,11 +37,12 @@ int main(int argc, char** argv)
                        "the store's HostProfile setting, else kvx-host's forms."),
         QStringLiteral("FILE"));
     parser.addOptions({session, profile});
-    // For bench/startup.sh, which times the start-up: quits as soon as the window is ready
-    // for typing and painted on the screen, with status 1 when it never became ready.
-    QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
-                                     QStringLiteral("Quit once the window is shown and ready (benchmark use)."));
-    quitWhenReady.setFlags(QCommandLineOption::HiddenFromHelp);
+    // For timing the start (bench/startup.sh): quits as soon as the window is ready for
+    // typing and painted on the screen, with status 1 when it never became ready.
+    const QCommandLineOption quitWhenReady(
+        QStringLiteral("quit-when-ready"),
+        QStringLiteral("Quit once the window is shown and ready for typing, printing \"shown <microseconds since "
+                       "1970>\": for timing the start. Status 0 when it became ready, 1 when not."));
     parser.addOption(quitWhenReady);
     kvx::StartArguments::answerBeforeDisplay(parser, argc, argv, true);
     // Read before the application is made: QApplication takes -session and --session with

@@ -11,7 +11,9 @@ id=io.kvx.Pricing
 
 for program in kvx kvx-host; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing"
-    page="$prefix/share/man/man1/$program.1.gz"
+    # cmake --install leaves the page as it is; the package compresses it.
+    page="$prefix/share/man/man1/$program.1"
+    [ -f "$page" ] || page="$page.gz"
     [ -f "$page" ] || fail "the manual page of $program is missing"
     if command -v man >/dev/null; then
         warnings=$(MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null) || fail "man cannot show $program.1"
@@ -43,7 +45,7 @@ metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$metainfo" ] || fail "the metainfo is missing"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches another id"
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" >/dev/null || fail "the metainfo does not validate"
+    appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null || fail "the metainfo does not validate"
 fi
 
 doc="$prefix/share/doc/kvx"
@@ -51,10 +53,11 @@ doc="$prefix/share/doc/kvx"
 [ -f "$doc/copyright" ] || fail "the copyright file is missing"
 [ ! -e "$doc/architecture.md" ] || fail "the developers' documents were installed"
 [ -f "$prefix/share/kvx/kvx-host.profile" ] || fail "kvx-host's host profile is missing"
-# Every local picture or page a document links to was installed beside it.
+# Every local picture or page a document links to (a part of it too) was installed beside
+# it; links within the page (#…) and to addresses (scheme:…) are no files.
 for page in "$doc"/*.md; do
     while read -r target; do
         [ -e "$(dirname "$page")/$target" ] || fail "${page#"$doc"/} links to $target, which was not installed"
-    done < <(grep -oE '\]\([^)#: ]+\)' "$page" | sed 's/^](//; s/)$//')
+    done < <(grep -oE '\]\([^)# ]+' "$page" | sed 's/^](//' | grep -v ':')
 done
 echo "PASS: installed into $prefix"

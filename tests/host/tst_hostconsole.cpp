@@ -453,7 +453,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, endingKey);
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("tmux")).isEmpty(),
-                 "tmux is needed here; scripts/install-deps installs it");
+                 "tmux is needed here; scripts/install-deps test installs it");
         // The shell writes down how the console ended: tmux itself sometimes misses a pane's
         // exit status. It outlives a Ctrl+C, which reaches every process of the pane.
         QTemporaryDir folder;

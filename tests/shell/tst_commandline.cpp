@@ -1,6 +1,5 @@
 // The programs' command line as a user or a packager meets it: --help and --version of
-// the real kvx and kvx-host answer without any display, the benchmark option stays out of
-// the help, and bad options end with a message and a failure status. The settings store
+// the real kvx and kvx-host answer without any display, and bad options end with a message and a failure status. The settings store
 // is the application's, not the binary file's, and the desktop knows the window by the
 // launcher's id.
 #include "shell/DesktopIdentity.h"
@@ -62,6 +61,7 @@ private Q_SLOTS:
         };
         row("kvx --version", "kvx", {"--version"}, 0, "kvx " + version);
         row("kvx --help", "kvx", {"--help"}, 0, "--version");
+        row("kvx --help names the timing option", "kvx", {"--help"}, 0, "--quit-when-ready");
         row("kvx --help-all", "kvx", {"--help-all"}, 0, "--help-all");
         row("kvx -h after a Qt option", "kvx", {"-style", "Fusion", "-h"}, 0, "--help");
         row("kvx-host --version", "kvx-host", {"--version"}, 0, "kvx-host " + version);
@@ -81,8 +81,6 @@ private Q_SLOTS:
         const Run run = runWithoutDisplay(program, arguments);
         QCOMPARE(run.exitCode, status);
         QVERIFY2((status == 0 ? run.out : run.err).contains(expected), qPrintable(run.out + run.err));
-        // The benchmark's option works but is nobody else's business.
-        QVERIFY(!run.out.contains(QStringLiteral("quit-when-ready")));
     }
 
     // This test's binary is not called kvx, yet named as main() names the program it reads

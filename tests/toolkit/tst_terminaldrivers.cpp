@@ -57,7 +57,7 @@ class TestTerminalDrivers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // tmux and s3270 come with scripts/install-deps; KVX builds and runs without them.
+    // tmux and s3270 come with scripts/install-deps test; KVX builds and runs without them.
     void initTestCase()
     {
         for (const char* program : {"tmux", "s3270"}) {
