@@ -4,6 +4,7 @@
 #include "toolkit/SocketListener.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvx {
@@ -81,11 +81,9 @@ bool HostServer::listen(const QString& path)
         return failListen(problem);
     if (!takeLock(path))
         return false;
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) == 0) {
-        if (!S_ISSOCK(info.st_mode))
-            return failListen(QStringLiteral("%1 exists and is not a socket; it is left alone.").arg(path));
+    if (const QString problem = SessionPaths::socketFileProblem(path); !problem.isEmpty())
+        return failListen(problem);
+    if (QFileInfo::exists(path)) {
         if (sessionListens(path))
             return failListen(QStringLiteral("A session is already listening at %1; it is left running.").arg(path));
         if (!QLocalServer::removeServer(path))

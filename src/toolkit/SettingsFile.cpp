@@ -30,19 +30,6 @@ QString homeFromUserDatabase()
     return QFile::decodeName(found->pw_dir);
 }
 
-QString kindOf(mode_t mode)
-{
-    static constexpr std::pair<mode_t, const char*> Kinds[]{
-        {S_IFREG, "a file"},      {S_IFIFO, "a named pipe"}, {S_IFCHR, "a character device"},
-        {S_IFBLK, "a block device"}, {S_IFDIR, "a folder"},  {S_IFSOCK, "a socket"},
-    };
-    for (const auto& [type, name] : Kinds) {
-        if ((mode & S_IFMT) == type)
-            return QLatin1String(name);
-    }
-    return QStringLiteral("neither a file nor a folder");
-}
-
 // Why `folder` must not hold the store; a missing folder holds nothing and passes.
 QString folderProblem(const QString& folder)
 {
@@ -51,7 +38,7 @@ QString folderProblem(const QString& folder)
         return errno == ENOENT ? QString()
                                : QStringLiteral("its folder %1 cannot be examined: %2.").arg(folder, systemReason(errno));
     if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("%1, where its folder belongs, is %2.").arg(folder, kindOf(info.st_mode));
+        return QStringLiteral("%1, where its folder belongs, is %2.").arg(folder, fileKind(info.st_mode));
     if (info.st_uid != ::getuid())
         return QStringLiteral("its folder %1 belongs to another user (uid %2); it is left alone.").arg(folder).arg(info.st_uid);
     // Another user could put a link or a file of theirs in the store's place; the sticky
@@ -99,7 +86,7 @@ Examined examine(const QString& path)
         }
     }
     if (!S_ISREG(info.st_mode))
-        e.problem = QStringLiteral("%1 is %2, not a regular file; it is left alone.").arg(e.subject, kindOf(info.st_mode));
+        e.problem = QStringLiteral("%1 is %2, not a regular file; it is left alone.").arg(e.subject, fileKind(info.st_mode));
     else if (info.st_uid != ::getuid())
         e.problem = QStringLiteral("%1 belongs to another user (uid %2); it is left alone.").arg(e.subject).arg(info.st_uid);
     e.size = info.st_size;

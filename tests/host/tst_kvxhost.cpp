@@ -12,6 +12,7 @@
 #include "Timeouts.h"
 #include "Transcript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -254,6 +255,15 @@ private Q_SLOTS:
         QFile::link(QStringLiteral("/dev/zero"), zero + QStringLiteral(".lock"));
         QTest::newRow("lock that is a link to /dev/zero")
             << QStringList{"--socket", zero} << false << "zero.sock.lock is a link; it is left alone";
+        // What stands at the socket's path is the agent's own unless it is a socket.
+        const QString folder = m_files.filePath(QStringLiteral("folder.sock"));
+        QDir().mkdir(folder);
+        QTest::newRow("socket path that is a folder")
+            << QStringList{"--socket", folder} << false << folder + " is a folder, not a socket; it is left alone.";
+        const QString file = m_files.filePath(QStringLiteral("file.sock"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QTest::newRow("socket path that is a file")
+            << QStringList{"--socket", file} << false << file + " is a file, not a socket; it is left alone.";
         QTest::newRow("socket path too long for a socket address")
             << QStringList{"--socket", "/tmp/" + QString(120, 'k') + ".sock"} << false
             << "is 130 bytes long; a Unix socket address holds at most 107.";
