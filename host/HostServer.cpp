@@ -1,5 +1,6 @@
 #include "HostServer.h"
 
+#include "SessionProbe.h"
 #include "toolkit/SessionPaths.h"
 #include "toolkit/SocketListener.h"
 
@@ -106,14 +107,7 @@ bool HostServer::isListening() const { return m_listener != nullptr; }
 
 bool HostServer::sessionListens(const QString& path)
 {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(ProbeTimeoutMs)) {
-        probe.abort();
-        return true;
-    }
-    // A session that is merely slow to accept is still alive and must not be taken over.
-    return probe.error() != QLocalSocket::ConnectionRefusedError && probe.error() != QLocalSocket::ServerNotFoundError;
+    return SessionProbe::of(path, ProbeTimeoutMs).finding != SessionProbe::Finding::Nothing;
 }
 
 void HostServer::close()
