@@ -44,8 +44,8 @@ constexpr FontKey FontKeyTable[] = {
 // `command` around its character at `at`, spelled out, with "…" where it was cut.
 QString quotedAround(const QString& command, qsizetype at)
 {
-    const qsizetype from = std::max<qsizetype>(0, at - QuotedAround);
-    const qsizetype to = std::min(command.size(), at + 1 + QuotedAround);
+    const qsizetype from = characterStep(command, at, -QuotedAround);
+    const qsizetype to = characterStep(command, at, QuotedAround + 1);
     return (from > 0 ? QStringLiteral("…") : QString()) + spelledOut(QStringView(command).sliced(from, to - from))
          + (to < command.size() ? QStringLiteral("…") : QString());
 }

@@ -6,6 +6,7 @@
 #include "toolkit/SessionFrame.h"
 #include "toolkit/SettingsFile.h"
 #include "toolkit/SettingsKeys.h"
+#include "toolkit/ShownText.h"
 
 #include <QSettings>
 
@@ -24,7 +25,7 @@ const QString X3270Prefix = QStringLiteral("x3270:");
     throw ComponentError(err::SessionFailure,
                          QStringLiteral("The session \"%1\" is not one KVX knows: %2. Choose kvx-host, tmux:TARGET or "
                                         "x3270:ENDPOINT.")
-                             .arg(spec.left(80), why));
+                             .arg(quotedExcerpt(spec), why));
 }
 
 struct Stored {
