@@ -48,7 +48,11 @@ int runWindow(SessionThread& session, ShutdownSignals& shutdown)
     SessionWindow screen(session);
     QObject::connect(&shutdown, &ShutdownSignals::requested, &screen, &QWidget::close);
     screen.show();
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    // The screen is gone by now: a settings file that could not be written is told here.
+    if (const QString notice = screen.settingsNotice(); !notice.isEmpty())
+        QTextStream(stderr) << "kvx-host: " << notice << Qt::endl;
+    return code;
 }
 
 // Without a window each exchange goes to standard output as the screen would show it.

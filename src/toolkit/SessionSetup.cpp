@@ -35,13 +35,12 @@ struct Stored {
 // The store's choice; an unreadable store chooses nothing here (the window reports it).
 Stored storedChoice()
 {
-    const SettingsFile file(AppInfo::name());
-    if (!file.readProblem().isEmpty())
+    QString problem;
+    const std::unique_ptr<QSettings> store = SettingsFile(AppInfo::name()).read(settings::Group, problem);
+    if (!store)
         return {};
-    QSettings store(file.path(), QSettings::IniFormat);
-    store.beginGroup(settings::Group);
-    return {store.value(settings::SessionKey).toString().trimmed(),
-            store.value(settings::HostProfileKey).toString().trimmed()};
+    return {store->value(settings::SessionKey).toString().trimmed(),
+            store->value(settings::HostProfileKey).toString().trimmed()};
 }
 
 } // namespace
