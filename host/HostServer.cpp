@@ -12,6 +12,9 @@
 #include <QTimer>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@ namespace kvx {
 namespace {
 
 constexpr int ProbeTimeoutMs = 2000;
+constexpr int TrimDelayMs = 1000;
 constexpr int Backlog = 64;
 // What Qt reads ahead of the decoder for one client: a whole frame of the largest size.
 constexpr qint64 ReadAhead = MaxFrameBody + FrameHeaderSize;
@@ -37,7 +41,17 @@ qint64 peerUid(int descriptor)
 
 } // namespace
 
-HostServer::HostServer(const QString& officeId, QObject* parent) : QObject(parent), m_host(officeId) {}
+HostServer::HostServer(const QString& officeId, QObject* parent)
+    : QObject(parent), m_host(officeId), m_trim(new QTimer(this))
+{
+    // Hundreds of clients' buffers leave the heap's freed pages with the process: once
+    // clients have stopped leaving for a moment, they go back to the system.
+    m_trim->setSingleShot(true);
+    m_trim->setInterval(TrimDelayMs);
+#ifdef __GLIBC__
+    connect(m_trim, &QTimer::timeout, this, [] { ::malloc_trim(0); });
+#endif
+}
 
 HostServer::~HostServer() { close(); }
 
@@ -143,7 +157,7 @@ void HostServer::takeClient(int descriptor)
     m_clients.emplace(socket, Client{FrameDecoder(), silence});
     connect(silence, &QTimer::timeout, this, [this, socket] { closeIfSilent(socket); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readClient(socket); });
-    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { resumeWhenDrained(socket); });
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { answersRead(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropClient(socket); });
     silence->start(m_limits.silentMs);
 }
@@ -156,11 +170,10 @@ void HostServer::readClient(QLocalSocket* socket)
         if (found == m_clients.end() || found->second.paused)
             return;
         Client& client = found->second;
-        if (socket->bytesToWrite() > m_limits.maxPendingAnswers) {
+        if (!mayRead(socket)) {
             // Its further commands stay in the socket, where the system holds them up
             // once its buffer is full, until the answers drain.
             client.paused = true;
-            client.silence->stop();
             return;
         }
         if (const std::optional<QString> command = client.decoder.takeFrame()) {
@@ -180,13 +193,31 @@ void HostServer::readClient(QLocalSocket* socket)
     }
 }
 
-void HostServer::resumeWhenDrained(QLocalSocket* socket)
+bool HostServer::mayRead(QLocalSocket* socket) const
+{
+    const qint64 waiting = socket->bytesToWrite();
+    if (waiting == 0)
+        return true;
+    return waiting <= m_limits.maxPendingAnswers && waitingAnswers() <= m_limits.maxWaitingAnswers;
+}
+
+qint64 HostServer::waitingAnswers() const
+{
+    qint64 all = 0;
+    for (const auto& [socket, client] : m_clients)
+        all += socket->bytesToWrite();
+    return all;
+}
+
+void HostServer::answersRead(QLocalSocket* socket)
 {
     const auto found = m_clients.find(socket);
-    if (found == m_clients.end() || !found->second.paused || socket->bytesToWrite() > 0)
+    if (found == m_clients.end())
+        return;
+    found->second.silence->start(m_limits.silentMs);   // the client reads: it makes progress
+    if (!found->second.paused || socket->bytesToWrite() > 0)
         return;
     found->second.paused = false;
-    found->second.silence->start(m_limits.silentMs);
     readClient(socket);
 }
 
@@ -194,11 +225,13 @@ void HostServer::closeIfSilent(QLocalSocket* socket)
 {
     readClient(socket);   // a command that came in the same moment still counts
     const auto found = m_clients.find(socket);
-    if (found == m_clients.end() || found->second.paused || found->second.silence->isActive())
+    if (found == m_clients.end() || found->second.silence->isActive())
         return;
-    if (found->second.decoder.hasPendingData())
-        Q_EMIT notice(QStringLiteral("Closed a client that sent only part of a frame in %1 s.")
-                          .arg(m_limits.silentMs / 1000.0));
+    const double seconds = m_limits.silentMs / 1000.0;
+    if (socket->bytesToWrite() > 0)
+        Q_EMIT notice(QStringLiteral("Closed a client that read none of its answers in %1 s.").arg(seconds));
+    else if (found->second.decoder.hasPendingData())
+        Q_EMIT notice(QStringLiteral("Closed a client that sent only part of a frame in %1 s.").arg(seconds));
     dropClient(socket);
 }
 
@@ -228,6 +261,7 @@ void HostServer::dropClient(QLocalSocket* socket)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    m_trim->start();
 }
 
 } // namespace kvx
