@@ -51,11 +51,12 @@ QString readProblemOf(const WalkedFile& file)
     return {};
 }
 
-// The file's bytes, read through its checked folder without following a link; none for a
-// file too large to read, which is written anew.
+// The file's bytes, read through its checked folder without following a link. Nothing of
+// a file too large to read is kept, nor of one others may have written to: what they put
+// there (another session or host profile, say) must not become the agent's own.
 std::optional<QByteArray> bytesOf(const WalkedFile& file)
 {
-    if (!file.exists || file.info.st_size > SettingsFile::MaxSize)
+    if (!file.exists || file.info.st_size > SettingsFile::MaxSize || othersMayWrite(file))
         return QByteArray();
     const Descriptor fd(::openat(file.folder.get(), QFile::encodeName(file.name).constData(),
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -111,10 +112,11 @@ public:
                 break;
         }
         m_error = errno;
+        m_made = m_fd.isOpen();
     }
     ~Staging()
     {
-        if (!m_placed)
+        if (m_made && !m_placed)
             ::unlinkat(m_file.folder.get(), QFile::encodeName(m_name).constData(), 0);
     }
     Staging(const Staging&) = delete;
@@ -142,6 +144,7 @@ private:
     QString m_name;
     Descriptor m_fd;
     int m_error = 0;
+    bool m_made = false;
     bool m_placed = false;
 };
 

@@ -477,8 +477,8 @@ private Q_SLOTS:
         QTest::newRow("store of mode 0644") << "file" << 0644;
         QTest::newRow("link to the agent's own file") << "link" << 0640;
         QTest::newRow("link to a link to the agent's own file") << "two links" << 0640;
-        // Values another user may have written are not restored; the save makes the file
-        // the agent's alone.
+        // Values another user may have written are not restored, nor kept by the save,
+        // which makes the file the agent's alone.
         QTest::newRow("store others may write to") << "shared" << 0666;
     }
     void savedStoreModes()
@@ -491,7 +491,8 @@ private Q_SLOTS:
         const QString written = linked ? elsewhere.filePath("kvx.conf") : file;
         const bool shared = setup == "shared";
         if (setup != "none") {
-            QVERIFY(writeRawStore("[Settings]\nOrigin=BGO\n"));
+            // A session another user may have chosen in a store others may write to.
+            QVERIFY(writeRawStore(shared ? "[Settings]\nOrigin=BGO\nSession=tmux:planted\n" : "[Settings]\nOrigin=BGO\n"));
             QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
         }
         if (linked)
@@ -518,6 +519,7 @@ private Q_SLOTS:
             QCOMPARE(fx.host.entries(QStringLiteral("pricing")).size(), 1);
         }
         QCOMPARE(int(modeOf(written)), shared ? 0600 : mode);
+        QVERIFY(!test::FieldStore().contains("Session"));   // nothing of a shared store is kept
         if (setup == "none")
             QCOMPARE(int(modeOf(QFileInfo(file).path())), 0700);
         QCOMPARE(QFileInfo(file).isSymLink(), linked);
