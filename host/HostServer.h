@@ -54,8 +54,8 @@ public:
     QString serve(const QString& command);
 
     [[nodiscard]] bool isListening() const;
-    // True when a session accepts connections at `path` (or is too busy to say no):
-    // only a refused or missing socket counts as no session.
+    // True unless nothing listens at `path` (SessionProbe.h): a session too busy to accept,
+    // or one that would not serve this user, is still a session and is not taken over.
     [[nodiscard]] static bool sessionListens(const QString& path);
     [[nodiscard]] QString socketPath() const { return m_path; }
     // The answer bytes waiting to be sent to all clients together.
