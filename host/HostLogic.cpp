@@ -5,6 +5,7 @@
 #include "toolkit/CommandGrammar.h"
 #include "FareDisplay.h"
 #include "toolkit/OfficeProfile.h"
+#include "toolkit/ShownText.h"
 
 #include <QJsonArray>
 
@@ -20,17 +21,18 @@ const QString KnownCommands = QStringLiteral(
     "DAC...     CITY AND AIRPORT LOOK-UP, E.G. DACOSLO\n"
     "JD*OFFICE  OFFICE PROFILE");
 
-// A command quoted in a reply: shortened, and without control characters, which would
-// steer a terminal that shows the reply.
+// A command quoted in a reply: shortened between two characters, and without control
+// characters, which would steer a terminal that shows the reply.
 QString quoted(const QString& command)
 {
     constexpr qsizetype Shown = 20;
-    QString shown = command.left(Shown);
+    const CutText cut = cutToCharacters(command, Shown);
+    QString shown = cut.kept.toString();
     for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control || c.isSurrogate())
+        if (c.category() == QChar::Other_Control)
             c = QChar::ReplacementCharacter;
     }
-    return u'\'' + shown + (command.size() > Shown ? QStringLiteral("...'") : QStringLiteral("'"));
+    return u'\'' + shown + (cut.leftOut > 0 ? QStringLiteral("...'") : QStringLiteral("'"));
 }
 
 // The legs in travel order; the return legs of a mirror also tell whether they go on the

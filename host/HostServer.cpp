@@ -1,24 +1,29 @@
 #include "HostServer.h"
 
+#include "SessionProbe.h"
 #include "toolkit/SessionPaths.h"
 #include "toolkit/SocketListener.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QTimer>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvx {
 namespace {
 
 constexpr int ProbeTimeoutMs = 2000;
+constexpr int TrimDelayMs = 1000;
 constexpr int Backlog = 64;
 // What Qt reads ahead of the decoder for one client: a whole frame of the largest size.
 constexpr qint64 ReadAhead = MaxFrameBody + FrameHeaderSize;
@@ -36,7 +41,17 @@ qint64 peerUid(int descriptor)
 
 } // namespace
 
-HostServer::HostServer(const QString& officeId, QObject* parent) : QObject(parent), m_host(officeId) {}
+HostServer::HostServer(const QString& officeId, QObject* parent)
+    : QObject(parent), m_host(officeId), m_trim(new QTimer(this))
+{
+    // Hundreds of clients' buffers leave the heap's freed pages with the process: once
+    // clients have stopped leaving for a moment, they go back to the system.
+    m_trim->setSingleShot(true);
+    m_trim->setInterval(TrimDelayMs);
+#ifdef __GLIBC__
+    connect(m_trim, &QTimer::timeout, this, [] { ::malloc_trim(0); });
+#endif
+}
 
 HostServer::~HostServer() { close(); }
 
@@ -81,11 +96,9 @@ bool HostServer::listen(const QString& path)
         return failListen(problem);
     if (!takeLock(path))
         return false;
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) == 0) {
-        if (!S_ISSOCK(info.st_mode))
-            return failListen(QStringLiteral("%1 exists and is not a socket; it is left alone.").arg(path));
+    if (const QString problem = SessionPaths::socketFileProblem(path); !problem.isEmpty())
+        return failListen(problem);
+    if (QFileInfo::exists(path)) {
         if (sessionListens(path))
             return failListen(QStringLiteral("A session is already listening at %1; it is left running.").arg(path));
         if (!QLocalServer::removeServer(path))
@@ -108,14 +121,7 @@ bool HostServer::isListening() const { return m_listener != nullptr; }
 
 bool HostServer::sessionListens(const QString& path)
 {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(ProbeTimeoutMs)) {
-        probe.abort();
-        return true;
-    }
-    // A session that is merely slow to accept is still alive and must not be taken over.
-    return probe.error() != QLocalSocket::ConnectionRefusedError && probe.error() != QLocalSocket::ServerNotFoundError;
+    return SessionProbe::of(path, ProbeTimeoutMs).finding != SessionProbe::Finding::Nothing;
 }
 
 void HostServer::close()
@@ -151,7 +157,7 @@ void HostServer::takeClient(int descriptor)
     m_clients.emplace(socket, Client{FrameDecoder(), silence});
     connect(silence, &QTimer::timeout, this, [this, socket] { closeIfSilent(socket); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readClient(socket); });
-    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { resumeWhenDrained(socket); });
+    connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { answersRead(socket); });
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dropClient(socket); });
     silence->start(m_limits.silentMs);
 }
@@ -164,11 +170,10 @@ void HostServer::readClient(QLocalSocket* socket)
         if (found == m_clients.end() || found->second.paused)
             return;
         Client& client = found->second;
-        if (socket->bytesToWrite() > m_limits.maxPendingAnswers) {
+        if (!mayRead(socket)) {
             // Its further commands stay in the socket, where the system holds them up
             // once its buffer is full, until the answers drain.
             client.paused = true;
-            client.silence->stop();
             return;
         }
         if (const std::optional<QString> command = client.decoder.takeFrame()) {
@@ -188,13 +193,31 @@ void HostServer::readClient(QLocalSocket* socket)
     }
 }
 
-void HostServer::resumeWhenDrained(QLocalSocket* socket)
+bool HostServer::mayRead(QLocalSocket* socket) const
+{
+    const qint64 waiting = socket->bytesToWrite();
+    if (waiting == 0)
+        return true;
+    return waiting <= m_limits.maxPendingAnswers && waitingAnswers() <= m_limits.maxWaitingAnswers;
+}
+
+qint64 HostServer::waitingAnswers() const
+{
+    qint64 all = 0;
+    for (const auto& [socket, client] : m_clients)
+        all += socket->bytesToWrite();
+    return all;
+}
+
+void HostServer::answersRead(QLocalSocket* socket)
 {
     const auto found = m_clients.find(socket);
-    if (found == m_clients.end() || !found->second.paused || socket->bytesToWrite() > 0)
+    if (found == m_clients.end())
+        return;
+    found->second.silence->start(m_limits.silentMs);   // the client reads: it makes progress
+    if (!found->second.paused || socket->bytesToWrite() > 0)
         return;
     found->second.paused = false;
-    found->second.silence->start(m_limits.silentMs);
     readClient(socket);
 }
 
@@ -202,11 +225,13 @@ void HostServer::closeIfSilent(QLocalSocket* socket)
 {
     readClient(socket);   // a command that came in the same moment still counts
     const auto found = m_clients.find(socket);
-    if (found == m_clients.end() || found->second.paused || found->second.silence->isActive())
+    if (found == m_clients.end() || found->second.silence->isActive())
         return;
-    if (found->second.decoder.hasPendingData())
-        Q_EMIT notice(QStringLiteral("Closed a client that sent only part of a frame in %1 s.")
-                          .arg(m_limits.silentMs / 1000.0));
+    const double seconds = m_limits.silentMs / 1000.0;
+    if (socket->bytesToWrite() > 0)
+        Q_EMIT notice(QStringLiteral("Closed a client that read none of its answers in %1 s.").arg(seconds));
+    else if (found->second.decoder.hasPendingData())
+        Q_EMIT notice(QStringLiteral("Closed a client that sent only part of a frame in %1 s.").arg(seconds));
     dropClient(socket);
 }
 
@@ -236,6 +261,7 @@ void HostServer::dropClient(QLocalSocket* socket)
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    m_trim->start();
 }
 
 } // namespace kvx

@@ -2,8 +2,9 @@
 // kvx-host's server: listens on the session socket, serves the clients of this user at
 // once (one frame decoder each) and answers every command through HostLogic. No client can
 // wear it down: their number is capped, a silent one is closed, one that does not read its
-// answers is not read either until it does, and running out of descriptors costs no more
-// than the connections that arrive meanwhile.
+// answers is not read either until it does, and closed when it never does; the answers
+// waiting for all clients together are capped too, and running out of descriptors costs no
+// more than the connections that arrive meanwhile.
 #include "LoggingHost.h"
 #include "toolkit/SessionFrame.h"
 
@@ -24,11 +25,14 @@ class HostServer : public QObject {
 public:
     struct ClientLimits {
         std::size_t maxClients = 256;
-        // A client that sends no whole command for this long, nothing or only part of a
-        // frame, is closed.
+        // A client that makes no progress for this long is closed: one that sends no whole
+        // command (nothing, or only part of a frame), or whose waiting answers it does not read.
         int silentMs = 30000;
         // While more answer bytes than this wait for a client, its commands are not read.
         qint64 maxPendingAnswers = 256 * 1024;
+        // While more answer bytes than this wait for all clients together, no client with
+        // answers waiting is read; one that reads its answers is served on.
+        qint64 maxWaitingAnswers = 8 * 1024 * 1024;
     };
 
     explicit HostServer(const QString& officeId, QObject* parent = nullptr);
@@ -50,10 +54,12 @@ public:
     QString serve(const QString& command);
 
     [[nodiscard]] bool isListening() const;
-    // True when a session accepts connections at `path` (or is too busy to say no):
-    // only a refused or missing socket counts as no session.
+    // True unless nothing listens at `path` (SessionProbe.h): a session too busy to accept,
+    // or one that would not serve this user, is still a session and is not taken over.
     [[nodiscard]] static bool sessionListens(const QString& path);
     [[nodiscard]] QString socketPath() const { return m_path; }
+    // The answer bytes waiting to be sent to all clients together.
+    [[nodiscard]] qint64 waitingAnswers() const;
     [[nodiscard]] QString errorString() const { return m_error; }
 
 Q_SIGNALS:
@@ -65,14 +71,15 @@ Q_SIGNALS:
 private:
     struct Client {
         FrameDecoder decoder;
-        QTimer* silence;       // the socket's child
+        QTimer* silence;       // the socket's child; restarted by each command and each answer read
         bool paused = false;   // its answers wait unread
     };
 
     [[nodiscard]] bool takeLock(const QString& path);
     void takeClient(int descriptor);
     void readClient(QLocalSocket* socket);
-    void resumeWhenDrained(QLocalSocket* socket);
+    [[nodiscard]] bool mayRead(QLocalSocket* socket) const;
+    void answersRead(QLocalSocket* socket);
     void closeIfSilent(QLocalSocket* socket);
     void reply(QLocalSocket* socket, const QString& command);
     void dropClient(QLocalSocket* socket);
@@ -83,6 +90,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<SocketListener> m_listener;
     std::unordered_map<QLocalSocket*, Client> m_clients;
+    QTimer* m_trim;   // gives the memory of clients gone back to the system
     QString m_path;
     QString m_error;
 };

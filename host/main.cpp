@@ -9,6 +9,7 @@
 #include "toolkit/OfficeProfile.h"
 #include "HostConsole.h"
 #include "HostServer.h"
+#include "SessionProbe.h"
 #include "SessionThread.h"
 #include "SessionWindow.h"
 #include "toolkit/SessionPaths.h"
@@ -25,6 +26,8 @@
 using namespace kvx;
 
 namespace {
+
+constexpr int PingTimeoutMs = 2000;
 
 int fail(const QString& text)
 {
@@ -45,7 +48,11 @@ int runWindow(SessionThread& session, ShutdownSignals& shutdown)
     SessionWindow screen(session);
     QObject::connect(&shutdown, &ShutdownSignals::requested, &screen, &QWidget::close);
     screen.show();
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    // The screen is gone by now: a settings file that could not be written is told here.
+    if (const QString notice = screen.settingsNotice(); !notice.isEmpty())
+        QTextStream(stderr) << "kvx-host: " << notice << Qt::endl;
+    return code;
 }
 
 // Without a window each exchange goes to standard output as the screen would show it.
@@ -106,6 +113,25 @@ QString consoleConflict(const QCommandLineParser& parser, const QCommandLineOpti
                                                                                      QLatin1String(reason));
     }
     return {};
+}
+
+// A session that listens, even one too busy to accept, answers yes; one that would not
+// serve this user answers no, as none does.
+int reportPing(const SessionProbe& probe, const QString& path, QTextStream& out)
+{
+    switch (probe.finding) {
+    case SessionProbe::Finding::Serves:
+        out << "kvx-host: a session listens at " << path << Qt::endl;
+        return 0;
+    case SessionProbe::Finding::Busy:
+        out << "kvx-host: " << probe.why << Qt::endl;
+        return 0;
+    case SessionProbe::Finding::RefusesUser:
+    case SessionProbe::Finding::Nothing:
+    case SessionProbe::Finding::Unknown:
+        break;
+    }
+    return fail(probe.why);
 }
 
 } // namespace
@@ -184,12 +210,8 @@ int main(int argc, char** argv)
         }
     }
 
-    if (parser.isSet(ping)) {
-        if (!HostServer::sessionListens(path))
-            return fail(QStringLiteral("no session listens at %1.").arg(path));
-        out << "kvx-host: a session listens at " << path << Qt::endl;
-        return 0;
-    }
+    if (parser.isSet(ping))
+        return reportPing(SessionProbe::of(path, PingTimeoutMs), path, out);
 
     SessionThread session(officeId);
     QObject::connect(&session, &SessionThread::notice, &session, [&err](const QString& text) {

@@ -14,6 +14,8 @@ public:
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
 
+    [[nodiscard]] qint64 pid() const { return m_process.processId(); }
+
 private:
     QProcess m_process;
 };

@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QFontDatabase>
+#include <QSettings>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace kvx {
 namespace {
@@ -44,8 +46,8 @@ constexpr FontKey FontKeyTable[] = {
 // `command` around its character at `at`, spelled out, with "…" where it was cut.
 QString quotedAround(const QString& command, qsizetype at)
 {
-    const qsizetype from = std::max<qsizetype>(0, at - QuotedAround);
-    const qsizetype to = std::min(command.size(), at + 1 + QuotedAround);
+    const qsizetype from = characterStep(command, at, -QuotedAround);
+    const qsizetype to = characterStep(command, at, QuotedAround + 1);
     return (from > 0 ? QStringLiteral("…") : QString()) + spelledOut(QStringView(command).sliced(from, to - from))
          + (to < command.size() ? QStringLiteral("…") : QString());
 }
@@ -90,6 +92,8 @@ SessionWindow::SessionWindow(SessionThread& session, QWidget* parent)
     connect(&session, &SessionThread::notice, this, &SessionWindow::showNotice);
     connect(m_commandLine, &CommandLine::entered, this, &SessionWindow::run);
     showWaitingLines();   // what came before the connection, which nothing announces again
+    if (!m_settingsNotice.isEmpty())
+        showNotice(m_settingsNotice);
 }
 
 void SessionWindow::addFontKeys()
@@ -166,12 +170,16 @@ void SessionWindow::setFontSize(int points)
 
 void SessionWindow::restoreSettings()
 {
-    const WindowSettings settings;
+    const SettingsFile file = windowSettingsFile();
+    QString problem;
+    const std::unique_ptr<QSettings> settings = file.read(WindowGroup, problem);
     bool isNumber = false;
-    const int stored = settings.value(FontSizeKey).toInt(&isNumber);
+    const int stored = settings ? settings->value(FontSizeKey).toInt(&isNumber) : 0;
     setFontSize(isNumber ? stored : m_defaultFontSize);
-    if (!restoreGeometry(settings.value(GeometryKey).toByteArray()))
+    if (!settings || !restoreGeometry(settings->value(GeometryKey).toByteArray()))
         resize(defaultSize());
+    if (!problem.isEmpty())
+        m_settingsNotice = QStringLiteral("The window's settings %1 were not read: %2").arg(file.path(), problem);
 }
 
 // Room for ScreenColumns by ScreenRows of text beside the scroll bar, and the command line.
@@ -187,11 +195,13 @@ QSize SessionWindow::defaultSize() const
     return {width, height};
 }
 
-void SessionWindow::saveSettings() const
+void SessionWindow::saveSettings()
 {
-    WindowSettings settings;
-    settings.setValue(GeometryKey, saveGeometry());
-    settings.setValue(FontSizeKey, m_fontSize);
+    const SettingsFile file = windowSettingsFile();
+    m_settingsNotice.clear();
+    if (const QString problem = file.write(WindowGroup, {{GeometryKey, saveGeometry()}, {FontSizeKey, m_fontSize}});
+        !problem.isEmpty())
+        m_settingsNotice = QStringLiteral("The window's settings %1 were not saved: %2").arg(file.path(), problem);
 }
 
 void SessionWindow::closeEvent(QCloseEvent* event)

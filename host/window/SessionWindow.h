@@ -26,6 +26,9 @@ public:
     // A line of kvx-host's own (a refused client, a log failure) on the screen.
     void showNotice(const QString& text);
     [[nodiscard]] int fontSize() const { return m_fontSize; }
+    // Why the window's own settings file could not be read at the start, or written when
+    // the window closed; empty when it could.
+    [[nodiscard]] QString settingsNotice() const { return m_settingsNotice; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,13 +41,14 @@ private:
     void setFontSize(int points);
     [[nodiscard]] QSize defaultSize() const;
     void restoreSettings();
-    void saveSettings() const;
+    void saveSettings();
 
     SessionThread& m_session;
     SessionScreen* m_screen;
     CommandLine* m_commandLine;
     const int m_defaultFontSize;
     int m_fontSize;
+    QString m_settingsNotice;
 };
 
 } // namespace kvx

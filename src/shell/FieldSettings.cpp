@@ -12,15 +12,10 @@
 #include "toolkit/ui/TextBox.h"
 
 #include <QSettings>
-#include <optional>
+#include <memory>
 
 namespace kvx {
 namespace {
-
-class Store : public QSettings {
-public:
-    explicit Store(const QString& file) : QSettings(file, IniFormat) { beginGroup(settings::Group); }
-};
 
 // A value edited by hand may not read back as one text: a bare "LON, FRA" comes back as
 // a list, an unknown @Variant as nothing.
@@ -29,12 +24,6 @@ QString textOf(const QVariant& value)
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QStringLiteral(", "));
     return value.toString();
-}
-
-[[noreturn]] void raiseNotSaved(const QString& file, const QString& cause)
-{
-    ErrorDefinitions::Reporter().RaiseError(err::General, AppInfo::exeName(), err::SettingsNotSavedText,
-                                            QStringLiteral("%1: %2").arg(file, cause));
 }
 
 } // namespace
@@ -79,41 +68,20 @@ QStringList FieldSettings::texts() const
 
 void FieldSettings::SaveFieldSettings()
 {
-    const auto all = fields();
+    SettingsFile::Values values;
+    for (const Field& field : fields())
+        values.append({field.key, field.text()});
     const SettingsFile storeFile(AppInfo::name());
-    const QString file = storeFile.path();
-    if (const QString problem = storeFile.prepareWrite(); !problem.isEmpty())
-        raiseNotSaved(file, problem);
-    {
-        Store store(file);
-        for (const Field& field : all)
-            store.setValue(field.key, field.text());
-        store.sync();
-        switch (store.status()) {
-        case QSettings::NoError:
-            return;
-        case QSettings::AccessError:
-            raiseNotSaved(file, QStringLiteral("the file or its folder cannot be written."));
-        case QSettings::FormatError:
-            break;
-        }
-    }
-    // The old file did not parse; sync() wrote it anew, which hides whether that worked,
-    // so read the request back.
-    Store check(file);
-    for (const Field& field : all) {
-        if (textOf(check.value(field.key)) != field.text())
-            raiseNotSaved(file, QStringLiteral("the file is damaged and could not be rewritten."));
-    }
+    if (const QString problem = storeFile.write(settings::Group, values); !problem.isEmpty())
+        ErrorDefinitions::Reporter().RaiseError(err::General, AppInfo::exeName(), err::SettingsNotSavedText,
+                                                QStringLiteral("%1: %2").arg(storeFile.path(), problem));
 }
 
 QString FieldSettings::LoadFieldSettings()
 {
     const SettingsFile storeFile(AppInfo::name());
-    std::optional<Store> store;
-    const QString problem = storeFile.readProblem();
-    if (problem.isEmpty())
-        store.emplace(storeFile.path());
+    QString problem;
+    const std::unique_ptr<QSettings> store = storeFile.read(settings::Group, problem);
     for (const Field& field : fields())
         field.setText(store ? textOf(store->value(field.key, QString())) : QString());
     return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(storeFile.path(), problem);

@@ -52,6 +52,8 @@ namespace {
 // The session answers the start's office query within a millisecond or so.
 constexpr int DefaultUnpaintedWaitMs = 50;
 int unpaintedWaitMs = DefaultUnpaintedWaitMs;
+// The verdict is a line of a host screen: no screen is wider than this.
+constexpr qsizetype VerdictLimit = 160;
 
 QString indexedName(const char* name, int k) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k); }
 
@@ -380,8 +382,9 @@ void frmKVX::showVerdict(const QString& verdict)
     if (!m_verdictShown)
         m_hintUnderVerdict = hint();
     m_verdictShown = true;
-    // A screen's columns mean nothing in one line; what could steer the text is spelled out.
-    StatusBar1->showMessage(spelledOut(verdict.simplified()));
+    // A screen's columns mean nothing in one line; what could steer the text is spelled out,
+    // and a line longer than any host screen's is cut.
+    StatusBar1->showMessage(quotedExcerpt(verdict.simplified(), VerdictLimit));
 }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and

@@ -17,6 +17,13 @@ int main(int argc, char** argv)
     // to machine code would cost the start more than it ever saves.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
         qputenv("QT_ENABLE_REGEXP_JIT", "0");
+    // On a Wayland compositor Qt's own input context (the compositor's text-input protocol)
+    // dereferences the seat's input device at the first move of the focus, and crashes
+    // where the compositor has none (a headless one). Unless QT_IM_MODULE names another,
+    // the window takes Qt's compose input, its default on X11: dead keys and compose
+    // sequences work the same there.
+    if (!qEnvironmentVariableIsSet("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", "compose");
     kvx::AppInfo::identify(QStringLiteral("kvx"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -65,7 +65,7 @@ QList<LookupEntry> parseLookupAnswer(const QString& answer) { return parseLookup
 QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& host)
 {
     if (const std::optional<QString> refusal = host.refusalIn(answer))
-        refuse(QStringLiteral("the host refused it: \"%1\"").arg(spelledOut(refusal->left(80))));
+        refuse(QStringLiteral("the host refused it: \"%1\"").arg(quotedExcerpt(*refusal)));
     QStringList lines = answerLines(answer);
     const QRegularExpression& countLine = host.lookupCount();
     const bool counted = !countLine.pattern().isEmpty();
@@ -73,7 +73,7 @@ QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& h
         const QRegularExpressionMatch count = countLine.match(lines.first());
         if (!count.hasMatch())
             refuse(QStringLiteral("it begins with \"%1\" instead of a line matching %2")
-                       .arg(spelledOut(lines.first().left(40)), countLine.pattern()));
+                       .arg(quotedExcerpt(lines.first(), 40), countLine.pattern()));
         lines.removeFirst();
         if (count.captured(QStringLiteral("count")).toInt() != lines.size())
             refuse(QStringLiteral("it announces %1 entries but holds %2")
@@ -85,7 +85,7 @@ QList<LookupEntry> parseLookupAnswer(const QString& answer, const HostProfile& h
         const QRegularExpressionMatch entry = host.lookupEntry().match(line);
         if (!entry.hasMatch()) {
             if (counted)
-                refuse(QStringLiteral("the entry \"%1\" is not a code and three fields").arg(spelledOut(line.left(80))));
+                refuse(QStringLiteral("the entry \"%1\" is not a code and three fields").arg(quotedExcerpt(line)));
             continue;
         }
         const auto field = [&entry](const char* name) { return entry.captured(QLatin1String(name)).trimmed(); };

@@ -3,6 +3,7 @@
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
 #include "toolkit/FileMode.h"
+#include "toolkit/ShownText.h"
 #include "toolkit/SessionFrame.h"
 
 #include <QFile>
@@ -168,12 +169,12 @@ HostProfile HostProfile::parse(const QString& text, const QString& name)
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0)
-            refuse(name, number, QStringLiteral("\"%1\" is not \"field = value\"").arg(line.left(60)));
+            refuse(name, number, QStringLiteral("\"%1\" is not \"field = value\"").arg(quotedExcerpt(line, 60)));
         const QString key = line.first(equals).trimmed();
         const auto spec = std::find_if(Fields.begin(), Fields.end(),
                                        [&](const FieldSpec& field) { return key == QLatin1String(field.key); });
         if (spec == Fields.end())
-            refuse(name, number, QStringLiteral("there is no field \"%1\"").arg(key.left(40)));
+            refuse(name, number, QStringLiteral("there is no field \"%1\"").arg(quotedExcerpt(key, 40)));
         if (values.contains(key))
             refuse(name, number, QStringLiteral("%1 is given twice, first on line %2").arg(key).arg(values[key].line));
         const QString value = line.sliced(equals + 1).trimmed();

@@ -117,7 +117,11 @@ bool LocalSocket::connectAddress(const sockaddr* address, socklen_t size, QDeadl
     close();
     if (code == EAGAIN)
         return failWith(Error::Timeout, 0);
-    return failWith(code == ENOENT ? Error::NotFound : code == ECONNREFUSED ? Error::Refused : Error::Other, code);
+    const Error error = code == ENOENT            ? Error::NotFound
+                        : code == ECONNREFUSED    ? Error::Refused
+                        : code == EACCES || code == EPERM ? Error::Denied
+                                                  : Error::Other;
+    return failWith(error, code);
 }
 
 bool LocalSocket::write(const QByteArray& data, QDeadlineTimer deadline)

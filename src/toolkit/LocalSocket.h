@@ -13,7 +13,7 @@ namespace kvx {
 
 class LocalSocket {
 public:
-    enum class Error { None, NotFound, Refused, Timeout, Closed, Other };
+    enum class Error { None, NotFound, Refused, Denied, Timeout, Closed, Other };   // Denied: by permissions
 
     LocalSocket() = default;
     explicit LocalSocket(int descriptor) : m_fd(descriptor) {}   // adopts a connected socket

@@ -60,7 +60,7 @@ QString renderProfileAnswer(const QString& officeId)
 ProfileRecord OfficeProfile::ParseResponse(const QString& response) const
 {
     if (const std::optional<QString> refusal = m_host.refusalIn(response))
-        refuse(QStringLiteral("the host refused the query: \"%1\"").arg(spelledOut(refusal->left(80))));
+        refuse(QStringLiteral("the host refused the query: \"%1\"").arg(quotedExcerpt(*refusal)));
     QString why;
     const std::optional<QString> office = m_host.officeIn(response, why);
     if (!office)
@@ -68,7 +68,7 @@ ProfileRecord OfficeProfile::ParseResponse(const QString& response) const
     // The first three letters become the default point of sale.
     if (!isOfficeId(*office))
         refuse(QStringLiteral("the office identifier \"%1\" is not three letters A-Z followed by letters or digits")
-                   .arg(spelledOut(*office)));
+                   .arg(quotedExcerpt(*office)));
 
     ProfileRecord record;
     for (const QString& line : answerLines(response)) {

@@ -138,7 +138,7 @@ QString ScreenAnswer::fault() const
     if (m_mixedEcho.isEmpty())
         return {};
     return QStringLiteral("ran the command into what was typed at the prompt before it: the host got \"%1\".")
-        .arg(spelledOut(m_mixedEcho.trimmed().left(80)));
+        .arg(quotedExcerpt(m_mixedEcho.trimmed()));
 }
 
 QString awaitPrompt(const HostProfile& profile, QDeadlineTimer deadline,
@@ -160,7 +160,7 @@ QString awaitPrompt(const HostProfile& profile, QDeadlineTimer deadline,
     }
     return QStringLiteral("does not wait at the host's prompt: its cursor line is \"%1\". Finish or clear what is "
                           "typed there, then try again. Nothing was sent.")
-        .arg(spelledOut(line.value_or(QString()).trimmed().left(60)));
+        .arg(quotedExcerpt(line.value_or(QString()).trimmed(), 60));
 }
 
 } // namespace kvx

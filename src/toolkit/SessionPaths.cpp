@@ -2,6 +2,7 @@
 
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
+#include "toolkit/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,17 @@ QString lockFileProblem(const QString& path)
         reason = QStringLiteral("is %1 bytes long, no lock file").arg(info.st_size);
     return reason.isEmpty() ? QString()
                             : QStringLiteral("The lock %1 %2; it is left alone. Remove it and start again.").arg(path, reason);
+}
+
+QString socketFileProblem(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? QString()
+                               : QStringLiteral("The socket path %1 cannot be examined: %2.").arg(path, systemReason(errno));
+    if (S_ISSOCK(info.st_mode))
+        return {};
+    return QStringLiteral("The socket path %1 is %2, not a socket; it is left alone.").arg(path, fileKind(info.st_mode));
 }
 
 QString socketPathProblem(const QString& path)

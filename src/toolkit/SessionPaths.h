@@ -20,6 +20,11 @@ namespace kvx::SessionPaths {
 // socket address holds at most 107."), or empty when it can.
 [[nodiscard]] QString socketPathProblem(const QString& path);
 
+// Why `path` must not be taken for a socket ("The socket path … is a folder, not a socket;
+// it is left alone."), or empty when nothing or a socket stands there. Whatever else stands
+// there is the agent's own and is neither removed nor bound over.
+[[nodiscard]] QString socketFileProblem(const QString& path);
+
 // Why the lock file at `path` must not be used ("The lock … is a link; it is left alone,
 // remove it."), or empty when it may: it is missing, or a small regular file of this user.
 // A lock is read to find its holder, so a link to a device or a pipe would hold the start

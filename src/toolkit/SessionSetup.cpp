@@ -6,6 +6,7 @@
 #include "toolkit/SessionFrame.h"
 #include "toolkit/SettingsFile.h"
 #include "toolkit/SettingsKeys.h"
+#include "toolkit/ShownText.h"
 
 #include <QSettings>
 
@@ -24,7 +25,7 @@ const QString X3270Prefix = QStringLiteral("x3270:");
     throw ComponentError(err::SessionFailure,
                          QStringLiteral("The session \"%1\" is not one KVX knows: %2. Choose kvx-host, tmux:TARGET or "
                                         "x3270:ENDPOINT.")
-                             .arg(spec.left(80), why));
+                             .arg(quotedExcerpt(spec), why));
 }
 
 struct Stored {
@@ -34,13 +35,12 @@ struct Stored {
 // The store's choice; an unreadable store chooses nothing here (the window reports it).
 Stored storedChoice()
 {
-    const SettingsFile file(AppInfo::name());
-    if (!file.readProblem().isEmpty())
+    QString problem;
+    const std::unique_ptr<QSettings> store = SettingsFile(AppInfo::name()).read(settings::Group, problem);
+    if (!store)
         return {};
-    QSettings store(file.path(), QSettings::IniFormat);
-    store.beginGroup(settings::Group);
-    return {store.value(settings::SessionKey).toString().trimmed(),
-            store.value(settings::HostProfileKey).toString().trimmed()};
+    return {store->value(settings::SessionKey).toString().trimmed(),
+            store->value(settings::HostProfileKey).toString().trimmed()};
 }
 
 } // namespace

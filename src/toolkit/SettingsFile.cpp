@@ -1,18 +1,21 @@
 #include "toolkit/SettingsFile.h"
 
 #include "toolkit/FileMode.h"
+#include "toolkit/PathWalk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -30,100 +33,128 @@ QString homeFromUserDatabase()
     return QFile::decodeName(found->pw_dir);
 }
 
-QString kindOf(mode_t mode)
-{
-    static constexpr std::pair<mode_t, const char*> Kinds[]{
-        {S_IFREG, "a file"},      {S_IFIFO, "a named pipe"}, {S_IFCHR, "a character device"},
-        {S_IFBLK, "a block device"}, {S_IFDIR, "a folder"},  {S_IFSOCK, "a socket"},
-    };
-    for (const auto& [type, name] : Kinds) {
-        if ((mode & S_IFMT) == type)
-            return QLatin1String(name);
-    }
-    return QStringLiteral("neither a file nor a folder");
-}
+bool othersMayWrite(const WalkedFile& file) { return (file.info.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
 
-// Why `folder` must not hold the store; a missing folder holds nothing and passes.
-QString folderProblem(const QString& folder)
+// Why a file walked to must not be read, or empty.
+QString readProblemOf(const WalkedFile& file)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
-        return errno == ENOENT ? QString()
-                               : QStringLiteral("its folder %1 cannot be examined: %2.").arg(folder, systemReason(errno));
-    if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("%1, where its folder belongs, is %2.").arg(folder, kindOf(info.st_mode));
-    if (info.st_uid != ::getuid())
-        return QStringLiteral("its folder %1 belongs to another user (uid %2); it is left alone.").arg(folder).arg(info.st_uid);
-    // Another user could put a link or a file of theirs in the store's place; the sticky
-    // bit does not stop a new name.
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
-        return QStringLiteral("its folder %1 can be written by others (mode %2); it is left alone.")
-            .arg(folder, octalMode(info.st_mode));
+    if (!file.problem.isEmpty() || !file.exists)
+        return file.problem;
+    if (file.info.st_size > SettingsFile::MaxSize)
+        return QStringLiteral("%1 is %2 bytes long, more than the %3 a store may hold; it is not read.")
+            .arg(file.subject).arg(file.info.st_size).arg(SettingsFile::MaxSize);
+    // Values someone else may have put there are not restored.
+    if (othersMayWrite(file))
+        return QStringLiteral("%1 can be written by others (mode %2); it is not read, and the next save writes it for "
+                              "you alone.")
+            .arg(file.subject, octalMode(file.info.st_mode));
     return {};
 }
 
-// What stands at the store's path, a link followed.
-struct Examined {
-    bool exists = false;
-    qint64 size = 0;
-    mode_t mode = 0;
-    [[nodiscard]] bool othersMayWrite() const { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
-    QString subject;   // "the file", or "the file is a link to …, which"
-    QString problem;
+// The file's bytes, read through its checked folder without following a link. Nothing of
+// a file too large to read is kept, nor of one others may have written to: what they put
+// there (another session or host profile, say) must not become the agent's own.
+std::optional<QByteArray> bytesOf(const WalkedFile& file)
+{
+    if (!file.exists || file.info.st_size > SettingsFile::MaxSize || othersMayWrite(file))
+        return QByteArray();
+    const Descriptor fd(::openat(file.folder.get(), QFile::encodeName(file.name).constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.isOpen() || ::fstat(fd.get(), &info) != 0 || info.st_ino != file.info.st_ino || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QByteArray bytes(qsizetype(SettingsFile::MaxSize), '\0');
+    qsizetype size = 0;
+    for (ssize_t n = 0; size < bytes.size(); size += n) {
+        n = ::read(fd.get(), bytes.data() + size, std::size_t(bytes.size() - size));
+        if (n < 0 && errno == EINTR)
+            n = 0;
+        else if (n < 0)
+            return std::nullopt;
+        else if (n == 0)
+            break;
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR)
+            return false;
+        done += std::max<ssize_t>(n, 0);
+    }
+    return true;
+}
+
+// The value as read back from a file: a text, a number or bytes.
+bool readsBackAs(const QVariant& stored, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return stored.toByteArray() == value.toByteArray();
+    return stored.toString() == value.toString();
+}
+
+// A new file beside `file`, only this user's, that takes its place once written, or is
+// removed.
+class Staging {
+public:
+    explicit Staging(const WalkedFile& file) : m_file(file)
+    {
+        for (int attempt = 0; attempt < 8 && !m_fd.isOpen(); ++attempt) {
+            m_name = QStringLiteral(".%1.%2").arg(file.name).arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                                    QLatin1Char('0'));
+            m_fd.reset(::openat(file.folder.get(), QFile::encodeName(m_name).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!m_fd.isOpen() && errno != EEXIST)
+                break;
+        }
+        m_error = errno;
+        m_made = m_fd.isOpen();
+    }
+    ~Staging()
+    {
+        if (m_made && !m_placed)
+            ::unlinkat(m_file.folder.get(), QFile::encodeName(m_name).constData(), 0);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    [[nodiscard]] int fd() const { return m_fd.get(); }
+    [[nodiscard]] int error() const { return m_error; }
+    [[nodiscard]] QString path() const { return m_file.folderPath + u'/' + m_name; }
+    void close() { m_fd.reset(); }
+    // Gives it `mode` and puts it in the file's place; the errno of a failure, or 0.
+    int place(mode_t mode)
+    {
+        const QByteArray name = QFile::encodeName(m_name);
+        if (::fchmodat(m_file.folder.get(), name.constData(), mode, 0) != 0
+            || ::renameat(m_file.folder.get(), name.constData(), m_file.folder.get(),
+                          QFile::encodeName(m_file.name).constData())
+                   != 0)
+            return errno;
+        m_placed = true;
+        return 0;
+    }
+
+private:
+    const WalkedFile& m_file;
+    QString m_name;
+    Descriptor m_fd;
+    int m_error = 0;
+    bool m_made = false;
+    bool m_placed = false;
 };
-
-Examined examine(const QString& path)
-{
-    Examined e;
-    e.subject = QStringLiteral("the file");
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0) {
-        if (errno != ENOENT)
-            e.problem = QStringLiteral("the file cannot be examined: %1.").arg(systemReason(errno));
-        return e;
-    }
-    e.exists = true;
-    if (S_ISLNK(info.st_mode)) {
-        // A link another user made could be pointed elsewhere behind the agent's back.
-        if (info.st_uid != ::getuid()) {
-            e.problem = QStringLiteral("the file is a link that belongs to another user (uid %1); it is left alone.")
-                            .arg(info.st_uid);
-            return e;
-        }
-        e.subject = QStringLiteral("the file is a link to %1, which").arg(QFileInfo(path).symLinkTarget());
-        if (::stat(native.constData(), &info) != 0) {
-            e.problem = errno == ENOENT ? QStringLiteral("%1 does not exist; it is left alone.").arg(e.subject)
-                                        : QStringLiteral("%1 cannot be examined: %2.").arg(e.subject, systemReason(errno));
-            return e;
-        }
-    }
-    if (!S_ISREG(info.st_mode))
-        e.problem = QStringLiteral("%1 is %2, not a regular file; it is left alone.").arg(e.subject, kindOf(info.st_mode));
-    else if (info.st_uid != ::getuid())
-        e.problem = QStringLiteral("%1 belongs to another user (uid %2); it is left alone.").arg(e.subject).arg(info.st_uid);
-    e.size = info.st_size;
-    e.mode = info.st_mode;
-    return e;
-}
-
-// Opens with `flags` and closes again: makes or empties the file.
-QString touch(const QString& path, int flags, const QString& what)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QStringLiteral("the file cannot be %1: %2.").arg(what, systemReason(errno));
-    ::close(fd);
-    return {};
-}
 
 } // namespace
 
-SettingsFile::SettingsFile(const QString& application)
+SettingsFile::SettingsFile(const QString& folder, const QString& name)
 {
     QString configHome;
     // A relative XDG_CONFIG_HOME is ignored, as the XDG base-directory rules say: it would
-    // put the store wherever the program happened to be started. Without HOME, Qt takes the
+    // put the file wherever the program happened to be started. Without HOME, Qt takes the
     // root folder for the home folder.
     const QString xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (QDir::isAbsolutePath(xdgConfigHome)) {
@@ -137,55 +168,64 @@ SettingsFile::SettingsFile(const QString& application)
                        .arg(::getuid());
         configHome = QStringLiteral("~/.config");
     }
-    m_path = QStringLiteral("%1/%2/%2.conf").arg(configHome, application);
+    m_path = QStringLiteral("%1/%2/%3.conf").arg(configHome, folder, name);
 }
 
-QString SettingsFile::readProblem() const
+std::unique_ptr<QSettings> SettingsFile::read(const QString& group, QString& problem) const
+{
+    if (!m_noPath.isEmpty()) {
+        problem = m_noPath;
+        return nullptr;
+    }
+    const WalkedFile file = walkToFile(m_path, MissingFolders::Stop);
+    problem = readProblemOf(file);
+    if (!problem.isEmpty() || !file.exists)
+        return nullptr;
+    // Opened where the walk found it, every link resolved: only the agent can change what
+    // lies on that way.
+    auto settings = std::make_unique<QSettings>(file.filePath(), QSettings::IniFormat);
+    settings->beginGroup(group);
+    return settings;
+}
+
+QString SettingsFile::write(const QString& group, const Values& values) const
 {
     if (!m_noPath.isEmpty())
         return m_noPath;
-    if (QString problem = folderProblem(QFileInfo(m_path).path()); !problem.isEmpty())
-        return problem;
-    const Examined file = examine(m_path);
+    const WalkedFile file = walkToFile(m_path, MissingFolders::Make);
     if (!file.problem.isEmpty())
         return file.problem;
-    if (file.size > MaxSize)
-        return QStringLiteral("%1 is %2 bytes long, more than the %3 a store may hold; it is not read.")
-            .arg(file.subject).arg(file.size).arg(MaxSize);
-    // Values someone else may have put there are not restored.
-    if (file.othersMayWrite())
-        return QStringLiteral("%1 can be written by others (mode %2); it is not read, and the next OK writes it for you "
-                              "alone.")
-            .arg(file.subject, octalMode(file.mode));
-    return {};
-}
-
-QString SettingsFile::prepareWrite() const
-{
-    if (!m_noPath.isEmpty())
-        return m_noPath;
-    const QString folder = QFileInfo(m_path).path();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(QFileInfo(folder).path());
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("its folder %1 cannot be made: %2.").arg(folder, systemReason(errno));
+    Staging staging(file);
+    if (staging.fd() < 0)
+        return QStringLiteral("the file cannot be written: %1.").arg(systemReason(staging.error()));
+    // QSettings writes the old values back with the new ones.
+    const std::optional<QByteArray> old = bytesOf(file);
+    if (!old)
+        return QStringLiteral("%1 cannot be read: %2.").arg(file.subject, systemReason(errno));
+    if (!writeAll(staging.fd(), *old))
+        return QStringLiteral("the file cannot be written: %1.").arg(systemReason(errno));
+    staging.close();
+    {
+        QSettings settings(staging.path(), QSettings::IniFormat);
+        settings.beginGroup(group);
+        for (const auto& [key, value] : values)
+            settings.setValue(key, value);
+        settings.sync();
+        if (settings.status() == QSettings::AccessError)
+            return QStringLiteral("the file or its folder cannot be written.");
+        // After old text that did not parse, the status hides whether the write worked.
+        if (settings.status() == QSettings::FormatError) {
+            QSettings check(staging.path(), QSettings::IniFormat);
+            check.beginGroup(group);
+            for (const auto& [key, value] : values) {
+                if (!readsBackAs(check.value(key), value))
+                    return QStringLiteral("the file is damaged and could not be rewritten.");
+            }
+        }
     }
-    if (QString problem = folderProblem(folder); !problem.isEmpty())
-        return problem;
-    const Examined file = examine(m_path);
-    if (!file.problem.isEmpty())
-        return file.problem;
-    // QSettings keeps the mode of a file that exists: a new store is the agent's alone.
-    if (!file.exists)
-        return touch(m_path, O_CREAT | O_EXCL | O_NOFOLLOW, QStringLiteral("made"));
-    // QSettings reads the old file before it writes; one too large to read is emptied.
-    if (file.size > MaxSize) {
-        if (QString problem = touch(m_path, O_TRUNC, QStringLiteral("emptied")); !problem.isEmpty())
-            return problem;
-    }
-    // One that others may write to becomes the agent's alone; QSettings keeps that mode.
-    if (file.othersMayWrite() && ::chmod(QFile::encodeName(m_path).constData(), file.mode & 0700) != 0)
-        return QStringLiteral("%1 cannot be made yours alone: %2.").arg(file.subject, systemReason(errno));
+    const mode_t mode = !file.exists ? 0600 : othersMayWrite(file) ? file.info.st_mode & 0700 : file.info.st_mode & 07777;
+    if (const int error = staging.place(mode); error != 0)
+        return QStringLiteral("the file cannot be replaced: %1.").arg(systemReason(error));
     return {};
 }
 

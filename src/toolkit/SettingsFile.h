@@ -1,31 +1,44 @@
 #pragma once
-// The settings store's file: where it is, and whether it may be read or written. Only a
-// regular file of this user, or a link to one, in a folder of this user is ever opened,
-// so the store can neither hold up the start (a named pipe, a device) nor make a save
-// write over a file that is not the agent's; a file larger than MaxSize is not read.
+// A settings file of this user's: where it is, and reading and writing it safely. Only a
+// regular file of this user, or one reached through links of this user, in folders no one
+// else can change, is ever opened (toolkit/PathWalk.h), so the file can neither hold up a
+// start (a named pipe, a device) nor make a save write over a file that is not the agent's;
+// a file larger than MaxSize is not read.
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
+
+#include <memory>
+#include <utility>
+
+class QSettings;
 
 namespace kvx {
 
 class SettingsFile {
 public:
     static constexpr qint64 MaxSize = 1 << 20;
+    using Values = QList<std::pair<QString, QVariant>>;
 
-    // The store of `application` where QSettings keeps it, <config home>/<app>/<app>.conf:
-    // the config home is $XDG_CONFIG_HOME when absolute, else ~/.config, the home folder coming from the
-    // user database when HOME is unset. Without any home folder the path is shown as
-    // "~/.config/…" and the store is neither read nor written.
-    explicit SettingsFile(const QString& application);
+    // The file QSettings would keep for `folder` and `name`, <config home>/<folder>/<name>.conf:
+    // the config home is $XDG_CONFIG_HOME when absolute, else ~/.config, the home folder
+    // coming from the user database when HOME is unset. Without any home folder the path
+    // is shown as "~/.config/…" and the file is neither read nor written.
+    SettingsFile(const QString& folder, const QString& name);
+    // An application's own store, <config home>/<app>/<app>.conf.
+    explicit SettingsFile(const QString& application) : SettingsFile(application, application) {}
 
     [[nodiscard]] QString path() const { return m_path; }
-    // Why the store must not be read, or empty when it may be (a missing one may: it reads
-    // as empty).
-    [[nodiscard]] QString readProblem() const;
-    // Readies the store for writing: makes a missing folder (mode 0700) and file (0600),
-    // and empties a file too large to be read. Why it must not be written, or empty when
-    // it may be.
-    [[nodiscard]] QString prepareWrite() const;
+    // The file's `group`, opened for reading, or nothing: when the file is missing (no
+    // values, no problem) or must not be read, `problem` saying why.
+    [[nodiscard]] std::unique_ptr<QSettings> read(const QString& group, QString& problem) const;
+    // Sets `values` in `group`, keeping the file's other values and its mode (one others
+    // may write to becomes the agent's alone; a new one is made 0600 in folders made 0700).
+    // The new text is written beside the file, in the folder the walk checked and holds
+    // open, and takes the file's place in one step; a link at its place is not followed
+    // then. Why it could not be written, or empty when it was.
+    [[nodiscard]] QString write(const QString& group, const Values& values) const;
 
 private:
     QString m_path;

@@ -2,6 +2,8 @@
 
 #include "toolkit/SessionFrame.h"
 
+#include <QTextBoundaryFinder>
+
 namespace kvx {
 
 bool isFormatCharacter(QChar ch)
@@ -30,6 +32,43 @@ QString spelledOut(QStringView text, LineBreaks lineBreaks)
             spelled += ch;
     }
     return spelled;
+}
+
+qsizetype characterStep(QStringView text, qsizetype from, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(from);
+    if (!finder.isAtBoundary())
+        count < 0 ? finder.toPreviousBoundary() : finder.toNextBoundary();
+    for (qsizetype n = 0; n < (count < 0 ? -count : count); ++n) {
+        if ((count < 0 ? finder.toPreviousBoundary() : finder.toNextBoundary()) < 0)
+            return count < 0 ? 0 : text.size();
+    }
+    return finder.position();
+}
+
+qsizetype characterCount(QStringView text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++count;
+    return count;
+}
+
+CutText cutToCharacters(QStringView text, qsizetype limit)
+{
+    // Every character is at least one UTF-16 unit: a text no longer than that is whole.
+    if (text.size() <= limit)
+        return {text, 0};
+    const qsizetype end = characterStep(text, 0, limit);
+    return {text.first(end), characterCount(text.sliced(end))};
+}
+
+QString quotedExcerpt(QStringView text, qsizetype limit)
+{
+    const CutText cut = cutToCharacters(text, limit);
+    return spelledOut(cut.kept) + (cut.leftOut > 0 ? QStringLiteral("…") : QString());
 }
 
 } // namespace kvx

@@ -22,4 +22,27 @@ enum class LineBreaks { SpellOut, Keep };
 // feed stays, for a message of several lines.
 [[nodiscard]] QString spelledOut(QStringView text, LineBreaks lineBreaks = LineBreaks::SpellOut);
 
+// A character, for the cuts below, is what a person sees as one: a letter with its marks,
+// an emoji with its modifiers (a grapheme cluster). A cut never falls inside one, so it
+// neither leaves half a surrogate pair (shown as "?") nor drops a mark.
+
+// Where `text` is cut `count` characters on from `from` (backwards for a negative count),
+// stopping at either end.
+[[nodiscard]] qsizetype characterStep(QStringView text, qsizetype from, qsizetype count);
+// How many characters `text` holds.
+[[nodiscard]] qsizetype characterCount(QStringView text);
+
+// How much of a text is shown, and how many characters are left out behind it.
+struct CutText {
+    QStringView kept;
+    qsizetype leftOut = 0;
+};
+[[nodiscard]] CutText cutToCharacters(QStringView text, qsizetype limit);
+
+// How much of what a session answered (or a file held) a message quotes.
+inline constexpr qsizetype QuoteLimit = 80;
+// `text` cut to `limit` characters and spelled out, with "…" where it was cut: short
+// enough to read in a message, whatever the session sent.
+[[nodiscard]] QString quotedExcerpt(QStringView text, qsizetype limit = QuoteLimit);
+
 } // namespace kvx

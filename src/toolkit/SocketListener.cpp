@@ -53,9 +53,11 @@ SocketListener::~SocketListener()
 
 bool SocketListener::listen(const QString& path, int backlog)
 {
-    if (const QString problem = SessionPaths::socketPathProblem(path); !problem.isEmpty()) {
-        m_error = problem;
-        return false;
+    for (const QString& problem : {SessionPaths::socketPathProblem(path), SessionPaths::socketFileProblem(path)}) {
+        if (!problem.isEmpty()) {
+            m_error = problem;
+            return false;
+        }
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

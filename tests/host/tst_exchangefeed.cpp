@@ -70,6 +70,31 @@ private Q_SLOTS:
         QCOMPARE(exchangeLines(escapes, {})[0].count(QStringLiteral("<U+001B>")), ScreenLineLimit);
     }
 
+    // The limit counts characters as a person sees them, and the cut falls between two:
+    // never half an emoji (which showed as "?") nor a letter without its mark.
+    void overlongLineIsCutBetweenCharacters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        const QString smile = QStringLiteral("\U0001F600");
+        const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4");
+        const QString A(ScreenLineLimit - 1, u'A');
+        QTest::newRow("emoji across the limit") << A + smile + "BB" << A + smile + " … (2 more characters)";
+        QTest::newRow("only emoji") << smile.repeated(ScreenLineLimit + 100)
+                                    << smile.repeated(ScreenLineLimit) + " … (100 more characters)";
+        QTest::newRow("letter and its mark at the limit")
+            << A + QStringLiteral("e\u0301") + "B" << A + QStringLiteral("e\u0301 … (1 more character)");
+        QTest::newRow("flag at the limit") << A + flag + flag << A + flag + " … (1 more character)";
+        QTest::newRow("emoji at the limit, nothing beyond") << A + smile << A + smile;
+    }
+    void overlongLineIsCutBetweenCharacters()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QCOMPARE(exchangeLines({}, line)[1], shown);
+        QCOMPARE(noticeLines(line)[0], "kvx-host: " + shown);
+    }
+
     void feedAnnouncesOnceUntilTaken()
     {
         ExchangeFeed feed(100);

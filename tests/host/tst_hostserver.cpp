@@ -25,9 +25,12 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace kvx;
 
@@ -66,6 +69,13 @@ public:
     }
     ~LimitedServer() { m_thread.run([this] { delete m_server; }); }
 
+    [[nodiscard]] qint64 waitingAnswers()
+    {
+        qint64 waiting = 0;
+        m_thread.run([&] { waiting = m_server->waitingAnswers(); });
+        return waiting;
+    }
+
     [[nodiscard]] QStringList notices() const
     {
         const QMutexLocker lock(&m_mutex);
@@ -88,6 +98,13 @@ public:
     explicit Flooder(const QString& path) { connected = m_socket.connectTo(path, QDeadlineTimer(test::scaled(10000))); }
 
     bool connected = false;
+
+    // The session has closed the connection; what it sent before stays unread.
+    [[nodiscard]] bool closedBySession() const
+    {
+        pollfd p{m_socket.descriptor(), POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR));
+    }
 
     // Writes frames until all of `frames` went out or the session has taken nothing for
     // `stallMs`; returns how many bytes went out.
@@ -485,6 +502,39 @@ private Q_SLOTS:
         for (const int n : {0, answeredWhileStalled, Count - 1})
             QCOMPARE(answers[n], logic.answer(commands[n]).answer);
         QCOMPARE(logged(), Count - answeredWhileStalled);
+    }
+
+    // Clients that send commands and never read: the answers waiting for all of them
+    // together stay within the cap, however many there are; each is closed once its
+    // answers have made no progress for the limit of a silent client; a client that reads
+    // is served all along.
+    void clientsThatNeverReadAreCappedAndClosed()
+    {
+        const int silentMs = test::scaled(1500);
+        constexpr qint64 Cap = 64 * 1024;
+        LimitedServer server({256, silentMs, 256 * 1024, Cap});
+        QVERIFY(server.listening);
+        QByteArray frames;
+        for (int n = 0; n < 200000; ++n)
+            frames += *encodeFrame(QStringLiteral("DACA"));   // fifty entries each
+        std::vector<std::unique_ptr<Flooder>> stalled;
+        for (int n = 0; n < 4; ++n) {
+            stalled.push_back(std::make_unique<Flooder>(path()));
+            QVERIFY(stalled.back()->connected);
+            QVERIFY(stalled.back()->writeUntilStalled(frames, test::scaled(300)) < frames.size());
+        }
+        // One answer may go out past the cap: it is looked at before each command.
+        const qint64 waiting = server.waitingAnswers();
+        QVERIFY2(waiting > 0 && waiting <= Cap + MaxFrameBody, qPrintable(QString::number(waiting)));
+        QCOMPARE(officeOf(HostSession::Create()->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
+
+        const auto allClosed = [&] {
+            return std::all_of(stalled.begin(), stalled.end(), [](const auto& flooder) { return flooder->closedBySession(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 10 * silentMs);
+        QCOMPARE(server.waitingAnswers(), 0);
+        QCOMPARE(server.notices().filter("read none of its answers").size(), 4);
+        QCOMPARE(officeOf(HostSession::Create()->SendCommand(ProfileQuery)), QStringLiteral("OSLKV0100"));
     }
 };
 

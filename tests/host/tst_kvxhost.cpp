@@ -12,6 +12,7 @@
 #include "Timeouts.h"
 #include "Transcript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +22,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
+#include <optional>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <memory>
 #include <vector>
@@ -29,6 +33,16 @@ using namespace kvx;
 
 namespace {
 const int WaitMs = kvx::test::scaled(20000);
+constexpr uid_t Nobody = 65534;
+
+// Runs `process` as the user nobody (which needs root).
+void asNobody(QProcess& process)
+{
+    process.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(127);
+    });
+}
 
 QString officeAnswered()
 {
@@ -195,32 +209,66 @@ private Q_SLOTS:
         QVERIFY(file.readAll().contains("Geometry="));
     }
 
+    // A ping says whether a session there would serve this user: a live one, yes; a socket
+    // left by a crash or none at all, no; and no as well, saying why, where the socket's
+    // permissions keep this user out or the session runs as another user, who would
+    // close the connection at once.
     void pingTellsWhetherASessionListens_data()
     {
-        QTest::addColumn<QString>("socket");   // "live", "stale" or "none"
+        QTest::addColumn<QString>("socket");   // "live", "stale", "none" or "another user's"
+        QTest::addColumn<bool>("pingAsAnother");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("live session") << "live" << 0;
-        QTest::newRow("socket left by a crash") << "stale" << 1;
-        QTest::newRow("no socket") << "none" << 1;
+        QTest::addColumn<QString>("said");
+        QTest::newRow("live session") << "live" << false << 0 << "a session listens at";
+        QTest::newRow("socket left by a crash") << "stale" << false << 1 << "No session listens at";
+        QTest::newRow("no socket") << "none" << false << 1 << "No session listens at";
+        QTest::newRow("another user's ping, kept out by the socket")
+            << "live" << true << 1 << "refused this user (uid 65534): Permission denied.";
+        QTest::newRow("a session of another user")
+            << "another user's" << false << 1 << "runs as uid 65534 and serves no other user";
     }
     void pingTellsWhetherASessionListens()
     {
         QFETCH(QString, socket);
+        QFETCH(bool, pingAsAnother);
         QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        if ((pingAsAnother || socket == "another user's") && ::getuid() != 0)
+            QSKIP("acting as another user needs root");
+        QString path = SessionPaths::sessionSocket();
         std::optional<test::HostFixture> live;
+        QTemporaryDir othersFolder;
+        QProcess othersSession;
         if (socket == "live")
             live.emplace();
         if (socket == "stale")
-            test::leaveStaleSocket(SessionPaths::sessionSocket());
+            test::leaveStaleSocket(path);
+        if (socket == "another user's") {
+            QCOMPARE(::chown(QFile::encodeName(othersFolder.path()).constData(), Nobody, Nobody), 0);
+            path = othersFolder.filePath(QStringLiteral("pellam.sock"));
+            asNobody(othersSession);
+            othersSession.start(program(), {QStringLiteral("--socket"), path});
+            QVERIFY2(listeningLine(othersSession).contains("listening on"),
+                     qPrintable(QString::fromUtf8(othersSession.readAllStandardError())));
+        }
 
         QProcess ping;
-        ping.start(program(), {QStringLiteral("--ping")});
+        ping.setProcessChannelMode(QProcess::MergedChannels);
+        if (pingAsAnother)
+            asNobody(ping);
+        ping.start(program(), {QStringLiteral("--ping"), QStringLiteral("--socket"), path});
         QVERIFY(ping.waitForFinished(WaitMs));
+        const QString output = QString::fromUtf8(ping.readAll());
         QCOMPARE(ping.exitCode(), exitCode);
+        QVERIFY2(output.contains(said), qPrintable(output));
         // A ping starts nothing and removes nothing.
-        QCOMPARE(QFile::exists(SessionPaths::sessionSocket()), socket != "none");
+        QCOMPARE(QFile::exists(path), socket != "none");
         if (live)
             QCOMPARE(live->commands(), QStringList{});
+        if (othersSession.state() != QProcess::NotRunning) {
+            othersSession.terminate();
+            QVERIFY(othersSession.waitForFinished(WaitMs));
+        }
     }
 
     void refusesToStart_data()
@@ -254,6 +302,15 @@ private Q_SLOTS:
         QFile::link(QStringLiteral("/dev/zero"), zero + QStringLiteral(".lock"));
         QTest::newRow("lock that is a link to /dev/zero")
             << QStringList{"--socket", zero} << false << "zero.sock.lock is a link; it is left alone";
+        // What stands at the socket's path is the agent's own unless it is a socket.
+        const QString folder = m_files.filePath(QStringLiteral("folder.sock"));
+        QDir().mkdir(folder);
+        QTest::newRow("socket path that is a folder")
+            << QStringList{"--socket", folder} << false << folder + " is a folder, not a socket; it is left alone.";
+        const QString file = m_files.filePath(QStringLiteral("file.sock"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QTest::newRow("socket path that is a file")
+            << QStringList{"--socket", file} << false << file + " is a file, not a socket; it is left alone.";
         QTest::newRow("socket path too long for a socket address")
             << QStringList{"--socket", "/tmp/" + QString(120, 'k') + ".sock"} << false
             << "is 130 bytes long; a Unix socket address holds at most 107.";

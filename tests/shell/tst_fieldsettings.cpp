@@ -368,6 +368,20 @@ private Q_SLOTS:
         QTest::newRow("another user's link to the agent's file")
             << "link of another's" << "the file is a link that belongs to another user (uid 65534); it is left alone.";
         QTest::newRow("link to nothing") << "dangling link" << "the file is a link to %2, which does not exist; it is left alone.";
+        // Whoever may change a folder on the way could point the save at any file of the
+        // agent's (%3: the folder the link leads into).
+        QTest::newRow("link into another user's folder")
+            << "chain: target in another's folder"
+            << "the file is a link to %2, which lies in %3, a folder of another user (uid 65534); it is left alone.";
+        QTest::newRow("link into a folder anyone may write into")
+            << "chain: target in an open folder"
+            << "the file is a link to %2, which lies in %3, a folder others can write into (mode 1777); it is left alone.";
+        QTest::newRow("link through another user's link")
+            << "chain: through another's link"
+            << "the file is a link to %3/hop, which is a link that belongs to another user (uid 65534); it is left alone.";
+        QTest::newRow("store's folder behind another user's folder")
+            << "chain: folder behind another's folder"
+            << "the folder %3 on the way to it belongs to another user (uid 65534); it is left alone.";
     }
     void refusedStoreIsLeftAlone()
     {
@@ -381,12 +395,31 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath("target");
+        const QByteArray others = QFile::encodeName(elsewhere.path());
+        if (setup.startsWith("chain")) {
+            QVERIFY(writeRawStore("[Settings]\nOrigin=OSL\nDest0=LON\n"));
+            QVERIFY(QFile::rename(file, target) && QFile::link(target, file));
+        }
+        if (setup == "chain: target in another's folder" || setup == "chain: folder behind another's folder")
+            QCOMPARE(::chown(others.constData(), 65534, 65534), 0);
+        if (setup == "chain: target in an open folder")
+            QCOMPARE(::chmod(others.constData(), 01777), 0);
+        if (setup == "chain: through another's link") {
+            const QString hop = elsewhere.filePath("hop");
+            QVERIFY(QFile::remove(file) && QFile::link(hop, file) && QFile::link(target, hop));
+            QCOMPARE(::lchown(QFile::encodeName(hop).constData(), 65534, 65534), 0);
+        }
+        if (setup == "chain: folder behind another's folder") {
+            const QString inner = elsewhere.filePath("inner");
+            QVERIFY(QFile::remove(file) && QFile::rename(target, file));
+            QVERIFY(QDir().rename(folder, inner) && QFile::link(inner, folder));
+        }
         const QByteArray native = QFile::encodeName(setup.startsWith("link") || setup == "dangling link" ? target : file);
         if (setup.contains("pipe"))
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
         if (setup.contains("device"))
             QCOMPARE(::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);   // as /dev/null
-        if (setup.contains("another") || setup.startsWith("open folder"))
+        if (!setup.startsWith("chain") && (setup.contains("another") || setup.startsWith("open folder")))
             QVERIFY(writeRawStore("[Settings]\nOrigin=OSL\nDest0=LON\n"));
         if (setup == "link to another's") {
             QVERIFY(QFile::rename(file, target));
@@ -400,11 +433,12 @@ private Q_SLOTS:
             QVERIFY(QFile::rename(file, target));
             QVERIFY(QFile::link(target, file));
             QCOMPARE(::lchown(QFile::encodeName(file).constData(), 65534, 65534), 0);
-        } else if (setup.startsWith("link") || setup == "dangling link") {
+        } else if ((setup.startsWith("link") || setup == "dangling link") && !setup.startsWith("chain")) {
             QVERIFY(QFile::link(target, file));
         }
         const QString before = fingerprint(file) + " | " + fingerprint(target) + " | " + fingerprint(folder);
-        const QString detail = file + ": " + QString(reason).replace("%1", folder).replace("%2", target);
+        const QString detail =
+            file + ": " + QString(reason).replace("%1", folder).replace("%2", target).replace("%3", elsewhere.path());
 
         {
             FormFixture fx(FormFixture::Store::Kept);
@@ -442,8 +476,9 @@ private Q_SLOTS:
         QTest::newRow("new store") << "none" << 0600;
         QTest::newRow("store of mode 0644") << "file" << 0644;
         QTest::newRow("link to the agent's own file") << "link" << 0640;
-        // Values another user may have written are not restored; the save makes the file
-        // the agent's alone.
+        QTest::newRow("link to a link to the agent's own file") << "two links" << 0640;
+        // Values another user may have written are not restored, nor kept by the save,
+        // which makes the file the agent's alone.
         QTest::newRow("store others may write to") << "shared" << 0666;
     }
     void savedStoreModes()
@@ -452,21 +487,27 @@ private Q_SLOTS:
         QFETCH(int, mode);
         const QString file = storeFile();
         QTemporaryDir elsewhere;
-        const QString written = setup == "link" ? elsewhere.filePath("kvx.conf") : file;
+        const bool linked = setup.contains("link");
+        const QString written = linked ? elsewhere.filePath("kvx.conf") : file;
         const bool shared = setup == "shared";
         if (setup != "none") {
-            QVERIFY(writeRawStore("[Settings]\nOrigin=BGO\n"));
+            // A session another user may have chosen in a store others may write to.
+            QVERIFY(writeRawStore(shared ? "[Settings]\nOrigin=BGO\nSession=tmux:planted\n" : "[Settings]\nOrigin=BGO\n"));
             QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
         }
-        if (setup == "link")
+        if (linked)
             QVERIFY(QFile::rename(file, written) && QFile::link(written, file));
+        if (setup == "two links") {
+            const QString hop = elsewhere.filePath("hop");
+            QVERIFY(QFile::rename(file, hop) && QFile::link(hop, file));
+        }
         {
             FormFixture fx(FormFixture::Store::Kept);
             QVERIFY(fx.load());
             if (shared) {
                 QCOMPARE(fx.desktop.boxes.size(), 1);
                 QCOMPARE(fx.desktop.boxes.first().detail,
-                         file + ": the file can be written by others (mode 0666); it is not read, and the next OK "
+                         file + ": the file can be written by others (mode 0666); it is not read, and the next save "
                                 "writes it for you alone.");
                 fx.desktop.reset();
             }
@@ -478,9 +519,10 @@ private Q_SLOTS:
             QCOMPARE(fx.host.entries(QStringLiteral("pricing")).size(), 1);
         }
         QCOMPARE(int(modeOf(written)), shared ? 0600 : mode);
+        QVERIFY(!test::FieldStore().contains("Session"));   // nothing of a shared store is kept
         if (setup == "none")
             QCOMPARE(int(modeOf(QFileInfo(file).path())), 0700);
-        QCOMPARE(QFileInfo(file).isSymLink(), setup == "link");
+        QCOMPARE(QFileInfo(file).isSymLink(), linked);
         FormFixture next(FormFixture::Store::Kept);
         QVERIFY(next.load());
         QCOMPARE(next->grid.txtDest[0]->text(), QStringLiteral("LON"));

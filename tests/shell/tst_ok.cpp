@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -180,6 +181,28 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.boxes.size(), 1);
         QCOMPARE(fx.desktop.boxes.first().text, err::CommandTooLongText);
         QVERIFY(fx.desktop.boxes.first().detail.contains("0x80040007"));
+        QVERIFY(pricing(fx.host).isEmpty());
+        QVERIFY(isBackWith(fx, states));
+    }
+
+    // A line break pasted into the discount is no discount: OK refuses it before the save,
+    // so that neither the store nor the session gets it, and the window stays with the
+    // request as it was.
+    void pastedLineBreakIsNeitherSavedNorSent()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        QVERIFY(fx.fill(test::OneLeg));
+        QGuiApplication::clipboard()->setText(QStringLiteral("CH\nLD"));
+        fx->options.cboDiscEdit->setFocus();
+        QTest::keyClick(fx->options.cboDiscEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(fx->options.cboDisc->currentText(), QStringLiteral("CH\nLD"));
+        const QStringList states = test::boxStates(fx.form());
+
+        fx->CmdOK_Click();
+        QCOMPARE(fx.desktop.boxes.size(), 1);
+        QCOMPARE(fx.desktop.boxes.first().text, err::DiscountText);
+        QVERIFY(!test::FieldStore().contains("Discount"));
         QVERIFY(pricing(fx.host).isEmpty());
         QVERIFY(isBackWith(fx, states));
     }

@@ -1,4 +1,5 @@
 #include "toolkit/InstanceGuard.h"
+#include "toolkit/ErrorReporter.h"
 #include "InstanceAnswer.h"
 #include "toolkit/LocalListener.h"
 #include "toolkit/LocalSocket.h"
@@ -8,6 +9,7 @@
 #include "TestEnvironment.h"
 #include "Timeouts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QTest>
@@ -214,6 +216,41 @@ private Q_SLOTS:
         QFile::remove(lock);
         QCOMPARE(result, Result::OtherUnreachable);
         QVERIFY2(guard.unreachableReason().contains(reason), qPrintable(guard.unreachableReason()));
+    }
+
+    // Something else standing at the instance socket's path (a folder, a file) is the
+    // agent's own: it is neither removed nor bound over, and the start says what it is.
+    void socketPathThatIsNoSocketIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "a folder";
+        QTest::newRow("regular file") << "a file";
+    }
+    void socketPathThatIsNoSocketIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        const QString socket = SessionPaths::instanceSocket();
+        const QString file = kind == u"a folder" ? socket + QStringLiteral("/notes") : socket;
+        QVERIFY(kind != u"a folder" || QDir().mkdir(socket));
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("kept");
+        notes.close();
+
+        QString error;
+        try {
+            InstanceGuard guard;
+            (void)guard.acquire();
+        } catch (const ComponentError& e) {
+            error = e.description;
+        }
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        const QByteArray kept = notes.readAll();
+        notes.close();
+        QFile::remove(file);
+        QDir().rmdir(socket);
+        QCOMPARE(error, QStringLiteral("The socket path %1 is %2, not a socket; it is left alone.").arg(socket, kind));
+        QCOMPARE(kept, QByteArray("kept"));
     }
 };
 

@@ -52,6 +52,12 @@ private Q_SLOTS:
             << "the office identifier \"OSL<U+202E>EGASSEM EKAF\" is not";
         QTest::newRow("host error line with an isolate, quoted spelled out")
             << QStringLiteral("INVALID FORMAT\u2067 X") << "" << "refused the query: \"INVALID FORMAT<U+2067> X\"";
+        // However long the line, the message quotes the start of it, cut between two characters.
+        QTest::newRow("office line of 60 KB, quoted in part")
+            << renderProfileAnswer("OSL " + QString(60000, u'K')) << "" << "the office identifier \"OSL KKKKK";
+        QTest::newRow("long host error line cut after an emoji")
+            << "INVALID FORMAT " + QString(64, u'X') + QStringLiteral("\U0001F600") + QString(60000, u'X') << ""
+            << "\"INVALID FORMAT " + QString(64, u'X') + QStringLiteral("\U0001F600…\"");
     }
     void parsesAnAnswer()
     {
@@ -70,6 +76,7 @@ private Q_SLOTS:
         } catch (const ComponentError& error) {
             QCOMPARE(error.number, err::SessionFailure);
             QVERIFY2(error.description.contains(reason), qPrintable(error.description));
+            QVERIFY2(error.description.size() < 300, "a message quotes no more of the answer than can be read");
         }
     }
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -27,6 +28,8 @@
 #include <QToolButton>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kvx;
 
@@ -117,7 +120,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QFile::remove(SessionPaths::sessionSocket());
-        WindowSettings().remove(QString());
+        QFile::remove(windowSettingsFile().path());
     }
 
     void requestFromAClientShowsWithItsAnswer_data()
@@ -634,13 +637,71 @@ private Q_SLOTS:
             defaultSize = open.window->fontSize();
             open.window->close();
         }
-        WindowSettings settings;
-        settings.setValue(GeometryKey, QByteArray("not a geometry"));
-        settings.setValue(FontSizeKey, QStringLiteral("huge"));
-        settings.sync();
+        QCOMPARE(windowSettingsFile().write(WindowGroup, {{GeometryKey, QByteArray("not a geometry")},
+                                                          {FontSizeKey, QStringLiteral("huge")}}),
+                 QString());
         OpenSession open;
         QCOMPARE(open.window->fontSize(), defaultSize);
         QVERIFY(open.window->width() > 200 && open.window->height() > 200);
+    }
+
+    // The window's settings file follows the store's rules: one that is not a regular file
+    // of the agent's, in folders no one else can change, is neither read nor written, the
+    // window opens at its default size and says why, and what stands there stays as it was.
+    void refusedSettingsFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");   // %1: the link's target
+        QTest::newRow("named pipe") << "pipe" << "the file is a named pipe, not a regular file; it is left alone.";
+        QTest::newRow("link to another user's file")
+            << "link to another's" << "the file is a link to %1, which belongs to another user (uid 65534); it is left alone.";
+        QTest::newRow("link into a folder anyone may write into")
+            << "link into an open folder"
+            << "the file is a link to %1, which lies in %2, a folder others can write into (mode 1777); it is left alone.";
+    }
+    void refusedSettingsFileIsLeftAlone()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+        if (setup.contains("another") && ::getuid() != 0)
+            QSKIP("files of another user need root");
+        const QString file = windowSettingsFile().path();
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("kvx-host.conf"));
+        if (setup == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QFile written(target);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write("[SessionWindow]\nFontSize=30\n");
+            written.close();
+            QVERIFY(QFile::link(target, file));
+        }
+        if (setup == "link to another's")
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+        if (setup == "link into an open folder")
+            QCOMPARE(::chmod(QFile::encodeName(elsewhere.path()).constData(), 01777), 0);
+        const auto state = [&] {
+            QFile written(target);
+            return QFileInfo(file).isSymLink() ? (written.open(QIODevice::ReadOnly) ? written.readAll() : "unreadable")
+                                               : QByteArray(QFileInfo(file).isFile() ? "a file" : "a pipe");
+        };
+        const QByteArray before = state();
+        const QString why = QString(reason).arg(target, elsewhere.path());
+        int defaultSize = 0;
+        {
+            OpenSession open;
+            QVERIFY2(open.screenText().contains("The window's settings " + file + " were not read: " + why),
+                     qPrintable(open.screenText()));
+            defaultSize = open.window->fontSize();
+            QTest::keyClick(open.commandLine(), Qt::Key_Plus, Qt::ControlModifier);
+            QVERIFY(open.window->close());
+            QCOMPARE(open.window->settingsNotice(), "The window's settings " + file + " were not saved: " + why);
+        }
+        QVERIFY(defaultSize != 30);
+        QCOMPARE(state(), before);
+        QFile::remove(file);
     }
 
     void everyPartHasAnAccessibleName()
