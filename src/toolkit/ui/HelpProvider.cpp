@@ -48,7 +48,10 @@ const Entry Keys[] = {
     {"Tab, Shift+Tab", "Next or previous open box."},
     {"Enter", "Presses OK once the request is ready (origin, first destination and every required date "
               "complete)."},
-    {"Esc", "Cancel: closes the window without sending."},
+    {"Esc", "Cancel: closes the window without sending; what was typed is kept, unsent, as the newest earlier "
+            "request."},
+    {"Page Up, Page Down", "The last 20 requests, newest first, each brought back as at the start; the status "
+                           "bar says which one and when it was sent."},
     {"Alt+O", "OK: checks and sends the request; only beeps while OK is disabled."},
     {"Alt+E", "Encode: look up the code of a city or airport for the code box last left."},
     {"Alt+C", "Clear: empties the whole request and starts again from the origin."},
