@@ -37,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 
 namespace kvx {
 
@@ -199,8 +198,7 @@ void frmKVX::setupOptions()
     options.chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
     for (QCheckBox* option : {options.chkRedisplay, options.chkMirrrorImage})
         fitCaption(option, false);
-    StatusBar1 = place(new QStatusBar(this), StatusBar);
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = place(new HintBar(this), StatusBar);
 }
 
 void frmKVX::setupButtons()

@@ -6,13 +6,13 @@
 #include "form/FormSurface.h"
 #include "form/GridBoxes.h"
 #include "form/OptionBoxes.h"
+#include "toolkit/ui/HintBar.h"
 
 #include <QDialog>
 #include <memory>
 
 class QFrame;
 class QPushButton;
-class QStatusBar;
 
 namespace kvx {
 
@@ -63,7 +63,7 @@ public:
     QPushButton* CmdOK = nullptr;
     QPushButton* CmdClear = nullptr;
     QPushButton* CmdCancel = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    HintBar* StatusBar1 = nullptr;
 
     // --- window variables
     TextBox* txtCurrentField = nullptr;   // the code box that most recently lost the focus
