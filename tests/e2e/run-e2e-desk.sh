@@ -3,7 +3,8 @@
 # bring back earlier requests from a text box, a check box, a button and the discount box,
 # the keypad's keys too; Esc, Cancel and the window's frame close the window but keep what
 # was typed for Page Up at the next start; the help stays beside the window as it widens
-# and moves; Alt with an arrow acts as the arrow, and Alt+Down opens the look-up's list; and
+# and moves; Alt with F1, Home or an arrow acts as the bare key, and Alt+Down opens the
+# look-up's list (whether a chord beeps cannot be heard here: the offscreen tests count); and
 # the global-routing row stays shown when a look-up could not start for want of a session.
 # Usage: run-e2e-desk.sh BIN_FOLDER (holding kvx and kvx-host)
 set -euo pipefail
@@ -97,18 +98,19 @@ help_beside() {
     eval "$help"
     { [ "$X" -ge $((mx + mw)) ] || [ $((X + WIDTH)) -le "$mx" ]; } && [ "$Y" -eq "$my" ]
 }
-kvx_keys F1
-kvx_wait 10 help_beside || fail "F1 did not open the help beside the window"
+kvx_keys alt+F1                 # acts as F1
+kvx_wait 10 help_beside || fail "Alt+F1 did not open the help beside the window"
 xdotool windowfocus --sync "$window"
 kvx_keys Home Right; kvx_type FRAPARMADROMATHIST   # destinations 1 to 7: the window widens
 kvx_wait 10 help_beside || fail "the help did not follow the widened window"
 xdotool windowmove --sync "$window" 30 60
 kvx_wait 10 help_beside || fail "the help did not follow the moved window"
 
-# --- Alt+Right from the origin moves to destination 1 as Right does.
-kvx_keys alt+c; kvx_type OSL; kvx_keys Home alt+Right; kvx_type PAR
+# --- Alt+Home goes to the origin as Home does, and Alt+Right from there to destination 1,
+# selected, as Right does: PAR is typed over LON.
+kvx_keys alt+c; kvx_type OSLLON; kvx_keys alt+Home alt+Right; kvx_type PAR
 kvx_keys Tab Tab; kvx_type 01SEP; kvx_keys Return
-last_sent "FQIOSL-PAR01SEP" "Alt+Right from the origin"
+last_sent "FQIOSL-PAR01SEP" "Alt+Home, Alt+Right"
 
 # --- Alt+Down in the look-up opens its list.
 kvx_open_lookup || fail "Alt+E opened no look-up"
@@ -136,4 +138,4 @@ xdotool windowfocus --sync "$window"
 kvx_keys Home Tab Tab Tab Tab Tab Tab Tab; kvx_type EH; kvx_keys Return
 sent_with_routing() { kvx_sent "$log" | tail -n 1 | grep -qF GEH; }
 kvx_wait 10 sent_with_routing || fail "the routing row was gone after the look-up that could not start"
-echo "PASS: Page Up and Page Down from a text box, a check box, a button and the discount box, keypad too; Esc, Cancel and the frame kept what was typed; the help followed; Alt+Right, Alt+Down in the look-up; the routing row stayed"
+echo "PASS: Page Up and Page Down from a text box, a check box, a button and the discount box, keypad too; Esc, Cancel and the frame kept what was typed; the help followed; Alt+F1, Alt+Home, Alt+Right, Alt+Down in the look-up; the routing row stayed"
