@@ -94,6 +94,12 @@ private Q_SLOTS:
             << QByteArray() << QStringList{"send " + oneLeg(1), "fill txtDate(0)=05SEP", "share", "esc", "restart", "up",
                                            "look"}
             << QStringList{"message: " + err::HistoryNotKeptText, a + " | -"};
+        // A last request edited by hand far past what typing gives: changed and put away, it
+        // is too long to be kept (it would take the store past its size); the agent is told.
+        QTest::newRow("too long to keep")
+            << "[Settings]\nDiscount=" + QByteArray(5000, 'Z') + "\n"
+            << QStringList{"fill txtOrigin=OSL", "esc", "restart", "entries"}
+            << QStringList{"message: " + err::HistoryNotKeptText, "0 entries"};
         QTest::newRow("edited by hand")
             << HandEdited << QStringList{"up", "look", "up", "look", "up", "look"}
             << QStringList{"FQIOSL-LON02SEP | 1 of 2, sent 01MAR 09:30", "FQIOSL-PAR03SEP | 2 of 2, not sent",
@@ -163,6 +169,8 @@ private Q_SLOTS:
                     const QString status = (*fx)->hint();
                     transcript << (*fx)->pricingInput().GetCommand() + " | "
                                       + (status.contains(" of ") ? status : QStringLiteral("-"));
+                } else if (verb == "entries") {
+                    transcript << QStringLiteral("%1 entries").arg((*fx)->earlierRequests().list().entries().size());
                 } else if (verb == "window") {
                     windows[rest] = window();
                 } else if (verb == "same") {
