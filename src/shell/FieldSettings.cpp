@@ -1,29 +1,26 @@
 #include "shell/FieldSettings.h"
 
-#include "form/SingleBoxes.h"
 #include "form/GridBoxes.h"
 #include "form/OptionBoxes.h"
 #include "form/SingleBoxes.h"
 #include "toolkit/AppInfo.h"
 #include "toolkit/ErrorDefinitions.h"
 #include "toolkit/ErrorReporter.h"
-#include "toolkit/SettingsFile.h"
+#include "toolkit/SettingsStore.h"
 #include "toolkit/SettingsKeys.h"
 #include "toolkit/ui/TextBox.h"
-
-#include <QSettings>
-#include <memory>
 
 namespace kvx {
 namespace {
 
-// A value edited by hand may not read back as one text: a bare "LON, FRA" comes back as
-// a list, an unknown @Variant as nothing.
-QString textOf(const QVariant& value)
+QStringList storedTexts(QSettings& store, const QStringList& keys)
 {
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+    store.beginGroup(settings::Group);
+    QStringList texts;
+    for (const QString& key : keys)
+        texts.append(storedText(store.value(key, QString())));
+    store.endGroup();
+    return texts;
 }
 
 } // namespace
@@ -68,23 +65,33 @@ QStringList FieldSettings::texts() const
 
 void FieldSettings::SaveFieldSettings()
 {
-    SettingsFile::Values values;
-    for (const Field& field : fields())
-        values.append({field.key, field.text()});
-    const SettingsFile storeFile(AppInfo::name());
-    if (const QString problem = storeFile.write(settings::Group, values); !problem.isEmpty())
-        ErrorDefinitions::Reporter().RaiseError(err::General, AppInfo::exeName(), err::SettingsNotSavedText,
-                                                QStringLiteral("%1: %2").arg(storeFile.path(), problem));
+    const QStringList keys = this->keys();
+    const QStringList texts = this->texts();
+    const QString problem = writeStore(
+        AppInfo::name(),
+        [&](QSettings& store) {
+            store.beginGroup(settings::Group);
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                store.setValue(keys[i], texts[i]);
+        },
+        [&](QSettings& store) { return storedTexts(store, keys) == texts; });
+    if (!problem.isEmpty())
+        ErrorDefinitions::Reporter().RaiseError(err::General, AppInfo::exeName(), err::SettingsNotSavedText, problem);
 }
 
 QString FieldSettings::LoadFieldSettings()
 {
-    const SettingsFile storeFile(AppInfo::name());
-    QString problem;
-    const std::unique_ptr<QSettings> store = storeFile.read(settings::Group, problem);
-    for (const Field& field : fields())
-        field.setText(store ? textOf(store->value(field.key, QString())) : QString());
-    return problem.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(storeFile.path(), problem);
+    QStringList texts;
+    const QString problem = readStore(AppInfo::name(), [&](QSettings& store) { texts = storedTexts(store, keys()); });
+    setTexts(texts);
+    return problem;
+}
+
+void FieldSettings::setTexts(const QStringList& texts)
+{
+    const auto all = fields();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i].setText(i < std::size_t(texts.size()) ? texts[qsizetype(i)] : QString());
 }
 
 } // namespace kvx

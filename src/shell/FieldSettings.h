@@ -25,6 +25,9 @@ public:
     // reason is returned (empty when there is nothing to tell), for the caller to show
     // once the window is loaded.
     [[nodiscard]] QString LoadFieldSettings();
+    // Sets every field to its text in `texts` (store order; missing ones empty) the way
+    // LoadFieldSettings does.
+    void setTexts(const QStringList& texts);
 
     // Every field's key, and every field's text (building no box), in the store's order.
     [[nodiscard]] QStringList keys() const;

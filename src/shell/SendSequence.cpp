@@ -40,6 +40,7 @@ void SendSequence::CmdOK_Click()
         if (!m_session)
             ErrorDefinitions::Reporter().RaiseError(err::NoSession, AppInfo::exeName(), err::NoSessionText);
         const QString answer = SendPricingCommand(r, *m_session, o.chkMirrrorImage->isChecked());
+        m_window.sent();
         if (!keepImage) {
             m_window.unload();
             return;

@@ -22,6 +22,8 @@ struct SendWindow {
     // With Keep Image: the line of the session's answer that sums it up (the fare's total,
     // or the refusal and its reason), for the agent to read without looking across.
     std::function<void(const QString&)> showVerdict;
+    // The request went out: it joins the earlier requests.
+    std::function<void()> sent;
 };
 
 class SendSequence {

@@ -10,6 +10,7 @@
 #include "grid/SegmentCodeRows.h"
 #include "options/PricingOptions.h"
 #include "shell/Accessibility.h"
+#include "shell/EarlierRequests.h"
 #include "shell/FieldSettings.h"
 #include "shell/MainWindowTarget.h"
 #include "shell/SendSequence.h"
@@ -36,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStatusBar>
 
 namespace kvx {
 
@@ -115,6 +115,11 @@ frmKVX::frmKVX(QWidget* parent)
     m_clear->attach(CmdClear);
     setWindowWidth(widthFor(LastColumnShownAtStart));
     describeControls(*this);
+    m_earlier = std::make_unique<EarlierRequests>(
+        FieldSettings(grid, options).keys(),
+        HistoryWindow{[this] { return FieldSettings(grid, options).texts(); },
+                      [this](const QStringList& texts) { bringBack(texts); },
+                      [this](const QString& notice) { showNotice(notice); }});
 }
 
 frmKVX::~frmKVX()
@@ -195,8 +200,7 @@ void frmKVX::setupOptions()
     options.chkMirrrorImage = place(new QCheckBox(QStringLiteral("&Mirror Return"), this), MirrorImage);
     for (QCheckBox* option : {options.chkRedisplay, options.chkMirrrorImage})
         fitCaption(option, false);
-    StatusBar1 = place(new QStatusBar(this), StatusBar);
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = place(new HintBar(this), StatusBar);
 }
 
 void frmKVX::setupButtons()
@@ -272,13 +276,23 @@ bool frmKVX::eventFilter(QObject* watched, QEvent* event)
         const bool in = event->type() == QEvent::FocusIn;
         EventGuard::run([this, in] { in ? m_options->cboDisc_GotFocus() : m_options->cboDisc_LostFocus(); });
     }
-    if (event->type() == QEvent::KeyPress && m_verdictShown) {
-        m_verdictShown = false;
-        setHint(m_hintUnderVerdict);
+    if (event->type() == QEvent::KeyPress && m_noticeShown) {
+        m_noticeShown = false;
+        setHint(m_hintUnderNotice);
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
-        || event->type() == QEvent::ShortcutOverride)
-        EventGuard::run([&] { m_navigation->keyPreview(watched, *static_cast<QKeyEvent*>(event)); });
+        || event->type() == QEvent::ShortcutOverride) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // Page Up and Page Down page through the earlier requests from any control; the
+        // control never sees them (a list box would step through its entries).
+        if (key.key() == Qt::Key_PageUp || key.key() == Qt::Key_PageDown) {
+            if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget())
+                EventGuard::run([&] { m_earlier->step(key.key() == Qt::Key_PageUp ? +1 : -1); });
+            if (event->type() != QEvent::KeyRelease)
+                return true;
+        }
+        EventGuard::run([&] { m_navigation->keyPreview(watched, key); });
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -316,6 +330,7 @@ bool frmKVX::Form_Load()
         }
         placeStartFocus(grid, *m_input);
         m_ok->requestRestored();
+        m_earlier->load();
     } catch (...) {
         ShowFatalError();
         return false;
@@ -361,7 +376,11 @@ void frmKVX::Form_Unload()
     QDialog::done(QDialog::Rejected);
 }
 
-void frmKVX::CmdCancel_Click() { Form_Unload(); }
+void frmKVX::CmdCancel_Click()
+{
+    EventGuard::run([this] { m_earlier->keepTyped(); });
+    Form_Unload();
+}
 
 // --- OK -------------------------------------------------------------------------
 
@@ -369,22 +388,39 @@ void frmKVX::CmdOK_Click()
 {
     EventGuard::Scope scope;
     SendWindow window{[this] { hide(); }, [this] { comeBack(); }, [this] { Form_Unload(); },
-                      [this](const QString& verdict) { showVerdict(verdict); }};
+                      [this](const QString& verdict) { showVerdict(verdict); }, [this] { m_earlier->sent(); }};
     SendSequence(grid, options, *m_input, m_session.get(), std::move(window)).CmdOK_Click();
 }
 
-// The verdict stands in the status bar until the next key, which brings back the hint it
-// covered (the key's own reactions may then show another).
+// With Keep Image, the session's verdict on the request just sent.
 void frmKVX::showVerdict(const QString& verdict)
 {
-    if (verdict.isEmpty())
-        return;
-    if (!m_verdictShown)
-        m_hintUnderVerdict = hint();
-    m_verdictShown = true;
     // A screen's columns mean nothing in one line; what could steer the text is spelled out,
     // and a line longer than any host screen's is cut.
-    StatusBar1->showMessage(quotedExcerpt(verdict.simplified(), VerdictLimit));
+    if (!verdict.isEmpty())
+        showNotice(quotedExcerpt(verdict.simplified(), VerdictLimit));
+}
+
+// A notice stands in the status bar until the next key, which brings back the hint it
+// covered.
+void frmKVX::showNotice(const QString& notice)
+{
+    if (!m_noticeShown)
+        m_hintUnderNotice = hint();
+    m_noticeShown = true;
+    StatusBar1->showMessage(notice);
+}
+
+// An earlier request comes back as the start restores the last one: onto an empty
+// window, each text through its box's change reaction, then the start's focus, OK and
+// activation.
+void frmKVX::bringBack(const QStringList& texts)
+{
+    m_clear->CmdClear_Click();
+    FieldSettings(grid, options).setTexts(texts);
+    placeStartFocus(grid, *m_input);
+    m_ok->requestRestored();
+    Form_Activate();
 }
 
 // A request that could not be saved or sent comes back as it was, to be corrected and
@@ -427,6 +463,8 @@ void frmKVX::reject() { CmdCancel->click(); }
 
 void frmKVX::closeEvent(QCloseEvent* event)
 {
+    if (!m_unloaded)
+        EventGuard::run([this] { m_earlier->keepTyped(); });
     Form_Unload();
     event->accept();
 }

@@ -6,19 +6,20 @@
 #include "form/FormSurface.h"
 #include "form/GridBoxes.h"
 #include "form/OptionBoxes.h"
+#include "toolkit/ui/HintBar.h"
 
 #include <QDialog>
 #include <memory>
 
 class QFrame;
 class QPushButton;
-class QStatusBar;
 
 namespace kvx {
 
 class ClearSequence;
 class DateIndicatorRows;
 class DestinationChain;
+class EarlierRequests;
 class GridNavigation;
 class HostSession;
 class InstanceGuard;
@@ -62,7 +63,7 @@ public:
     QPushButton* CmdOK = nullptr;
     QPushButton* CmdClear = nullptr;
     QPushButton* CmdCancel = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    HintBar* StatusBar1 = nullptr;
 
     // --- window variables
     TextBox* txtCurrentField = nullptr;   // the code box that most recently lost the focus
@@ -81,6 +82,7 @@ public:
     [[nodiscard]] int windowWidthTwips() const { return m_widthTwips; }
     [[nodiscard]] int frameLeftTwips() const { return m_frameLeftTwips; }
     [[nodiscard]] GridNavigation& navigation() { return *m_navigation; }
+    [[nodiscard]] EarlierRequests& earlierRequests() { return *m_earlier; }
 
     // The discount list, in its order.
     static const QStringList DiscountEntries;
@@ -107,6 +109,8 @@ private:
     void ShowFatalError();
     void comeBack();
     void showVerdict(const QString& verdict);
+    void showNotice(const QString& notice);
+    void bringBack(const QStringList& texts);
 
     std::unique_ptr<PricingInput> m_input;
     std::unique_ptr<HostSession> m_session;
@@ -119,12 +123,13 @@ private:
     std::unique_ptr<GridNavigation> m_navigation;
     std::unique_ptr<ClearSequence> m_clear;
     std::unique_ptr<InstanceGuard> m_guard;
+    std::unique_ptr<EarlierRequests> m_earlier;
     bool m_handedOver = false;
     int m_widthTwips = 0;
     int m_frameLeftTwips = 0;
     bool m_unloaded = false;
-    bool m_verdictShown = false;
-    QString m_hintUnderVerdict;
+    bool m_noticeShown = false;
+    QString m_hintUnderNotice;
 };
 
 } // namespace kvx

@@ -57,6 +57,7 @@ inline const QString IndicatorFormatSource = QStringLiteral("Indicator format");
 // Messages shown outside the error reporter.
 inline const QString FailedToDisplayText = QStringLiteral("Failed to display Informative Pricing");
 inline const QString MirrorLimitText = QStringLiteral("There are too many flightsegments to use the 'Mirror Return' function!");
+inline const QString HistoryNotKeptText = QStringLiteral("The request could not be kept in the list of earlier requests.");
 inline const QString MirrorLimitTitle = QStringLiteral("KVX Error Message");
 
 // A number raised by an outside component lies strictly between Base and 0 as a signed value.

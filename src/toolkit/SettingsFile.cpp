@@ -171,7 +171,7 @@ SettingsFile::SettingsFile(const QString& folder, const QString& name)
     m_path = QStringLiteral("%1/%2/%3.conf").arg(configHome, folder, name);
 }
 
-std::unique_ptr<QSettings> SettingsFile::read(const QString& group, QString& problem) const
+std::unique_ptr<QSettings> SettingsFile::read(QString& problem) const
 {
     if (!m_noPath.isEmpty()) {
         problem = m_noPath;
@@ -183,12 +183,33 @@ std::unique_ptr<QSettings> SettingsFile::read(const QString& group, QString& pro
         return nullptr;
     // Opened where the walk found it, every link resolved: only the agent can change what
     // lies on that way.
-    auto settings = std::make_unique<QSettings>(file.filePath(), QSettings::IniFormat);
-    settings->beginGroup(group);
+    return std::make_unique<QSettings>(file.filePath(), QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> SettingsFile::read(const QString& group, QString& problem) const
+{
+    std::unique_ptr<QSettings> settings = read(problem);
+    if (settings)
+        settings->beginGroup(group);
     return settings;
 }
 
 QString SettingsFile::write(const QString& group, const Values& values) const
+{
+    const auto edit = [&](QSettings& settings) {
+        settings.beginGroup(group);
+        for (const auto& [key, value] : values)
+            settings.setValue(key, value);
+    };
+    const auto readsBack = [&](QSettings& check) {
+        check.beginGroup(group);
+        return std::all_of(values.begin(), values.end(),
+                           [&](const auto& entry) { return readsBackAs(check.value(entry.first), entry.second); });
+    };
+    return write(edit, readsBack);
+}
+
+QString SettingsFile::write(const Edit& edit, const ReadsBack& readsBack) const
 {
     if (!m_noPath.isEmpty())
         return m_noPath;
@@ -207,20 +228,15 @@ QString SettingsFile::write(const QString& group, const Values& values) const
     staging.close();
     {
         QSettings settings(staging.path(), QSettings::IniFormat);
-        settings.beginGroup(group);
-        for (const auto& [key, value] : values)
-            settings.setValue(key, value);
+        edit(settings);
         settings.sync();
         if (settings.status() == QSettings::AccessError)
             return QStringLiteral("the file or its folder cannot be written.");
         // After old text that did not parse, the status hides whether the write worked.
         if (settings.status() == QSettings::FormatError) {
             QSettings check(staging.path(), QSettings::IniFormat);
-            check.beginGroup(group);
-            for (const auto& [key, value] : values) {
-                if (!readsBackAs(check.value(key), value))
-                    return QStringLiteral("the file is damaged and could not be rewritten.");
-            }
+            if (!readsBack(check))
+                return QStringLiteral("the file is damaged and could not be rewritten.");
         }
     }
     const mode_t mode = !file.exists ? 0600 : othersMayWrite(file) ? file.info.st_mode & 0700 : file.info.st_mode & 07777;

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "toolkit/ui/TextBox.h"
 #include "shell/frmKVX.h"
+#include "toolkit/ui/HintBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,42 @@ QList<QWidget*> inputControls(frmKVX& form)
     }
     return controls;
 }
+// The columns of `image` that hold ink (a pixel far darker than the bar), each with the
+// rows its ink takes, from left to right.
+struct InkColumn {
+    int x, top, bottom;
+};
+QList<InkColumn> inkColumns(const QImage& image)
+{
+    const int paper = qGray(image.pixel(image.width() / 2, 1));
+    QList<InkColumn> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        int top = -1, bottom = -1;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            if (paper - qGray(image.pixel(x, y)) > 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top >= 0)
+            columns.append({x, top, bottom});
+    }
+    return columns;
+}
+
+// Runs of neighbouring ink columns: the glyphs, or parts of them, as the eye sees them.
+QList<InkColumn> inkRuns(const QList<InkColumn>& columns)
+{
+    QList<InkColumn> runs;   // x is the run's last column here
+    for (const InkColumn& c : columns) {
+        if (!runs.isEmpty() && runs.last().x == c.x - 1)
+            runs.last() = {c.x, std::min(runs.last().top, c.top), std::max(runs.last().bottom, c.bottom)};
+        else
+            runs.append(c);
+    }
+    return runs;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -97,6 +134,45 @@ private Q_SLOTS:
             QCOMPARE(check->toolTip(), form.hint());
         }
         form.Form_Unload();
+    }
+
+    // A hint longer than the status bar has room for at the window's first width: the picture of the
+    // bar shows its text ending in three dots on the baseline, well inside the bar, and the
+    // whole hint is the bar's tooltip and its description for screen readers.
+    void hintIsReadableWhole_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("airline") << "txtAir(0)";
+        QTest::newRow("Keep Image") << "chkRedisplay";
+    }
+    void hintIsReadableWhole()
+    {
+        QFETCH(QString, control);
+        test::FormFixture fx;
+        QVERIFY(fx.load());
+        QWidget* widget = test::controlNamed(fx.form(), control);
+        widget->setEnabled(true);
+        if (auto* check = qobject_cast<QCheckBox*>(widget))
+            QTest::mouseClick(check, Qt::LeftButton);
+        else
+            widget->setFocus();
+        const QString hint = fx->hint();
+        HintBar& bar = *fx->StatusBar1;
+        QVERIFY2(bar.fontMetrics().horizontalAdvance(hint) > bar.width() - 30, qPrintable(QStringLiteral("%1 in %2: %3").arg(bar.fontMetrics().horizontalAdvance(hint)).arg(bar.width()).arg(hint)));
+        QCOMPARE(bar.toolTip(), hint);
+        QCOMPARE(bar.accessibleDescription(), hint);
+
+        const QList<InkColumn> runs = inkRuns(inkColumns(bar.grab().toImage()));
+        QVERIFY(runs.size() > 10);
+        QVERIFY2(runs.last().x < bar.width() - 10, "the text runs to the edge of the bar");
+        // The last three marks are dots: no taller than wide, on one line, below the letters.
+        const InkColumn letter = runs[runs.size() - 4];
+        for (qsizetype i = runs.size() - 3; i < runs.size(); ++i) {
+            QVERIFY2(runs[i].bottom - runs[i].top <= 3, "the text does not end in dots");
+            QCOMPARE(runs[i].bottom, runs.last().bottom);
+            QVERIFY(runs[i].top > letter.top + 2);
+        }
+        fx->Form_Unload();
     }
 };
 

@@ -432,8 +432,10 @@ private Q_SLOTS:
         QCOMPARE(fx.desktop.beeps, 1);
     }
 
-    // F1 opens the help beside the window, never over the grid.
-    void helpOpensBesideTheWindow()
+    // F1 opens the help beside the window, never over the grid, and it stays beside the
+    // window as the window widens with the destinations typed or is moved, also after the
+    // agent moved the help; F1 places it beside again.
+    void helpStaysBesideTheWindow()
     {
         FormFixture fx;
         QVERIFY(fx.load());
@@ -441,9 +443,26 @@ private Q_SLOTS:
         fx.key(Qt::Key_F1);
         QDialog* help = fx->navigation().helpProvider()->window();
         QVERIFY(help && help->isVisible());
-        QVERIFY2(!help->frameGeometry().intersects(fx->frameGeometry()),
-                 qPrintable(QStringLiteral("help %1,%2 %3x%4")
-                                .arg(help->x()).arg(help->y()).arg(help->width()).arg(help->height())));
+        const auto beside = [&] {
+            return !help->frameGeometry().intersects(fx->frameGeometry()) && help->y() == fx->y();
+        };
+        const auto where = [&] {
+            return qPrintable(QStringLiteral("window %1,%2 %3 wide; help %4,%5 %6x%7")
+                                  .arg(fx->x()).arg(fx->y()).arg(fx->width())
+                                  .arg(help->x()).arg(help->y()).arg(help->width()).arg(help->height()));
+        };
+        QVERIFY2(beside(), where());
+        const int narrow = fx->width();
+        fx->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.operator->()));
+        fx.typeChain(7);
+        QVERIFY(fx->width() > narrow);
+        QVERIFY2(beside(), where());
+        fx->move(120, 90);
+        QVERIFY2(beside(), where());
+        help->move(fx->pos());
+        fx.key(Qt::Key_F1);
+        QVERIFY2(beside(), where());
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -48,7 +49,10 @@ const Entry Keys[] = {
     {"Tab, Shift+Tab", "Next or previous open box."},
     {"Enter", "Presses OK once the request is ready (origin, first destination and every required date "
               "complete)."},
-    {"Esc", "Cancel: closes the window without sending."},
+    {"Esc", "Cancel: closes the window without sending; what was typed is kept, unsent, as the newest earlier "
+            "request."},
+    {"Page Up, Page Down", "The last 20 requests, newest first, each brought back as at the start; the status "
+                           "bar says which one and when it was sent."},
     {"Alt+O", "OK: checks and sends the request; only beeps while OK is disabled."},
     {"Alt+E", "Encode: look up the code of a city or airport for the code box last left."},
     {"Alt+C", "Clear: empties the whole request and starts again from the origin."},
@@ -69,7 +73,15 @@ template <std::size_t N> QString table(const Entry (&entries)[N]) { return table
 
 } // namespace
 
-HelpProvider::HelpProvider(QWidget* owner) : QObject(owner), m_owner(owner) {}
+HelpProvider::HelpProvider(QWidget* owner) : QObject(owner), m_owner(owner) { owner->installEventFilter(this); }
+
+bool HelpProvider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_owner && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_window
+        && m_window->isVisible())
+        placeBesideOwner();
+    return QObject::eventFilter(watched, event);
+}
 
 HelpProvider::~HelpProvider() { delete m_window; }
 
@@ -99,7 +111,6 @@ void HelpProvider::ShowHelp(const AppDescriptor& app)
         m_window = new QDialog(m_owner);
         m_window->setObjectName(QStringLiteral("KVXHelp"));
         m_window->setModal(false);
-        m_window->resize(560, 600);
         m_text = new QTextBrowser(m_window);
         m_text->setObjectName(QStringLiteral("helpText"));
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_window);
@@ -110,8 +121,7 @@ void HelpProvider::ShowHelp(const AppDescriptor& app)
     }
     m_window->setWindowTitle(QStringLiteral("%1 Help").arg(app.title));
     m_text->setHtml(helpHtml(app));
-    if (!m_window->isVisible())
-        placeBesideOwner();
+    placeBesideOwner();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -126,11 +136,11 @@ void HelpProvider::placeBesideOwner()
     const QRect room = m_owner->screen()->availableGeometry();
     const int rightRoom = room.right() - owner.right() - Gap;
     const int leftRoom = owner.left() - room.left() - Gap;
-    const int wanted = m_window->width();
+    const int wanted = PreferredSize.width();
     const bool right = rightRoom >= wanted || (leftRoom < wanted && rightRoom >= leftRoom);
     const int width = std::min(wanted, std::max(right ? rightRoom : leftRoom, MinimumWidth));
     const int x = right ? owner.right() + 1 + Gap : owner.left() - Gap - width;
-    const int height = std::min(m_window->height(), room.height());
+    const int height = std::min(PreferredSize.height(), room.height());
     const int y = std::clamp(owner.top(), room.top(), room.bottom() - height + 1);
     m_window->resize(width, height);
     m_window->move(x, y);

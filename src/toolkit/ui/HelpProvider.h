@@ -15,7 +15,8 @@ struct AppDescriptor;
 class HelpProvider : public QObject {
     Q_OBJECT
 public:
-    // The help window belongs to `owner` and stays in front of it.
+    // The help window belongs to `owner` and stays in front of it, beside it: it follows
+    // the owner as the owner widens or moves.
     explicit HelpProvider(QWidget* owner);
     ~HelpProvider() override;
 
@@ -26,8 +27,12 @@ public:
 
     [[nodiscard]] static QString helpHtml(const AppDescriptor& app);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static constexpr int MinimumWidth = 320;
+    static constexpr QSize PreferredSize{560, 600};
     void placeBesideOwner();
 
     QWidget* m_owner;
