@@ -13,12 +13,6 @@ bin=$(cd "${1:?usage: run-e2e-desk.sh BIN_FOLDER}" && pwd)
 kvx_in_xvfb "$0" "$bin"
 export KVX_BIN="$bin"
 
-kvx_pid=
-cleanup() {
-    [ -n "$kvx_pid" ] && kill "$kvx_pid" 2>/dev/null || true
-    kvx_stop_host
-    rm -rf "$KVX_TMP"
-}
 fail() {
     echo "FAIL: $*" >&2
     echo "--- sent" >&2; kvx_sent "$log" >&2 || true
@@ -39,7 +33,7 @@ last_sent() {
 closed() { kvx_wait 20 kvx_gone "$kvx_pid" || fail "$1: the window did not close"; }
 
 kvx_private_folders
-trap cleanup EXIT
+trap kvx_cleanup EXIT
 log="$KVX_TMP/host-log.jsonl"
 kvx_start_host "$log"
 a=FQIOSL-LON01SEP/SOSL b=FQIOSL-LON02SEP/SOSL c=FQIOSL-LON03SEP/SOSL

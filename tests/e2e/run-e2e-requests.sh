@@ -10,12 +10,6 @@ bin=$(cd "${1:?usage: run-e2e-requests.sh BIN_FOLDER}" && pwd)
 kvx_in_xvfb "$0" "$bin"
 export KVX_BIN="$bin"
 
-kvx_pid=
-cleanup() {
-    [ -n "$kvx_pid" ] && kill "$kvx_pid" 2>/dev/null || true
-    kvx_stop_host
-    rm -rf "$KVX_TMP"
-}
 fail() {
     echo "FAIL: $*" >&2
     echo "--- session log" >&2; cat "$log" >&2 2>/dev/null || true
@@ -23,7 +17,7 @@ fail() {
 }
 
 kvx_private_folders
-trap cleanup EXIT
+trap kvx_cleanup EXIT
 log="$KVX_TMP/host-log.jsonl"
 kvx_start_host "$log"
 

@@ -12,10 +12,6 @@ bin=$(cd "${1:?usage: run-e2e-session-screen.sh BIN_FOLDER}" && pwd)
 kvx_in_xvfb "$0" "$bin"
 export KVX_BIN="$bin"
 
-cleanup() {
-    kvx_stop_host
-    rm -rf "$KVX_TMP"
-}
 fail() {
     echo "FAIL: $*" >&2
     echo "--- screen" >&2; kvx_screen_text >&2 || true
@@ -23,7 +19,7 @@ fail() {
 }
 
 kvx_private_folders
-trap cleanup EXIT
+trap kvx_cleanup EXIT
 kvx_start_host "$KVX_TMP/host-log.jsonl" --window
 kvx_session_window || fail "the session window"
 

@@ -12,25 +12,9 @@ kvx_in_xvfb "$0" "$bin" "$starts"
 export KVX_BIN="$bin"
 unset DBUS_SESSION_BUS_ADDRESS
 
-cleanup() {
-    kvx_stop_host
-    rm -rf "$KVX_TMP"
-}
 kvx_private_folders
-trap cleanup EXIT
+trap kvx_cleanup EXIT
 kvx_start_host "$KVX_TMP/host-log.jsonl"
 
-restored="$KVX_TMP/config-restored"
-mkdir -p "$restored/kvx"
-printf '[Settings]\nOrigin=OSL\nDest0=LON\nDate0=01SEP\nSales=CPH\n' >"$restored/kvx/kvx.conf"
-
-for i in $(seq "$starts"); do
-    config=$XDG_CONFIG_HOME
-    [ $((i % 2)) -eq 0 ] && config=$restored
-    if ! XDG_CONFIG_HOME="$config" timeout 60 "$KVX_BIN/kvx" --quit-when-ready >"$KVX_TMP/out" 2>"$KVX_TMP/err"; then
-        echo "FAIL: start $i of $starts did not put its window on the screen" >&2
-        cat "$KVX_TMP/err" >&2
-        exit 1
-    fi
-done
+kvx_starts_come_up "$starts" "" || exit 1
 echo "PASS: $starts starts"

@@ -10,12 +10,6 @@ bin=$(cd "${1:?usage: run-e2e-verdict.sh BIN_FOLDER}" && pwd)
 kvx_in_xvfb_with_screen_reader "$0" "$bin"
 export KVX_BIN="$bin"
 
-kvx_pid=
-cleanup() {
-    [ -n "$kvx_pid" ] && kill "$kvx_pid" 2>/dev/null || true
-    kvx_stop_host
-    rm -rf "$KVX_TMP"
-}
 fail() {
     echo "FAIL: $*" >&2
     echo "--- status bar: $(kvx_status_text || echo '(not readable)')" >&2
@@ -26,7 +20,7 @@ status_is() { [ "$(kvx_status_text)" = "$1" ]; }
 status_starts() { case "$(kvx_status_text)" in "$1"*) return 0 ;; *) return 1 ;; esac; }
 
 kvx_private_folders
-trap cleanup EXIT
+trap kvx_cleanup EXIT
 log="$KVX_TMP/host-log.jsonl"
 kvx_screen_reader_on
 kvx_start_host "$log"

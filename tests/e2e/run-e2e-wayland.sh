@@ -27,17 +27,5 @@ kvx_wait 20 test -S "$XDG_RUNTIME_DIR/kvx-wayland" || {
 export WAYLAND_DISPLAY=kvx-wayland QT_QPA_PLATFORM=wayland
 kvx_start_host "$KVX_TMP/host-log.jsonl"
 
-restored="$KVX_TMP/config-restored"
-mkdir -p "$restored/kvx"
-printf '[Settings]\nOrigin=OSL\nDest0=LON\nDate0=01SEP\nSales=CPH\n' >"$restored/kvx/kvx.conf"
-
-for i in $(seq "$starts"); do
-    config=$XDG_CONFIG_HOME
-    [ $((i % 2)) -eq 0 ] && config=$restored
-    if ! XDG_CONFIG_HOME="$config" timeout 60 "$KVX_BIN/kvx" --quit-when-ready >"$KVX_TMP/out" 2>"$KVX_TMP/err"; then
-        echo "FAIL: start $i of $starts under a Wayland compositor without a seat did not come up" >&2
-        cat "$KVX_TMP/err" >&2
-        exit 1
-    fi
-done
+kvx_starts_come_up "$starts" " under a Wayland compositor without a seat" || exit 1
 echo "PASS: $starts starts under a Wayland compositor without a seat"

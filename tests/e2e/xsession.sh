@@ -127,6 +127,32 @@ kvx_open_lookup() {
 kvx_type() { xdotool type --delay 40 "$1"; }
 kvx_keys() { xdotool key --delay 40 "$@"; }
 
+# Left on EXIT by every end-to-end script: stops the kvx it started last ($kvx_pid, if
+# any) and the session, and removes the private folders.
+kvx_pid=
+kvx_cleanup() {
+    [ -n "${kvx_pid:-}" ] && kill "$kvx_pid" 2>/dev/null || true
+    kvx_stop_host
+    rm -rf "$KVX_TMP"
+}
+
+# Starts kvx $1 times in a row with --quit-when-ready, every second start with a request to
+# restore; fails naming the start that did not put its window on the screen ($2 says where).
+kvx_starts_come_up() {
+    local starts=$1 where=$2 restored="$KVX_TMP/config-restored" i config
+    mkdir -p "$restored/kvx"
+    printf '[Settings]\nOrigin=OSL\nDest0=LON\nDate0=01SEP\nSales=CPH\n' >"$restored/kvx/kvx.conf"
+    for i in $(seq "$starts"); do
+        config=$XDG_CONFIG_HOME
+        [ $((i % 2)) -eq 0 ] && config=$restored
+        if ! XDG_CONFIG_HOME="$config" timeout 60 "$KVX_BIN/kvx" --quit-when-ready >"$KVX_TMP/out" 2>"$KVX_TMP/err"; then
+            echo "FAIL: start $i of $starts$where did not put its window on the screen" >&2
+            cat "$KVX_TMP/err" >&2
+            return 1
+        fi
+    done
+}
+
 kvx_stop_host() {
     [ -n "${KVX_HOST_PID:-}" ] || return 0
     kill "$KVX_HOST_PID" 2>/dev/null || true
