@@ -12,6 +12,7 @@
 #include "toolkit/ui/EventGuard.h"
 #include "form/Twips.h"
 #include "toolkit/SessionProvider.h"
+#include "toolkit/ui/HintBar.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -61,7 +62,7 @@ void frmEncDec::setupControls()
     CmdOK = new QPushButton(tr("&OK"), this);
     CmdClear = new QPushButton(tr("&Clear"), this);
     CmdCancel = new QPushButton(tr("Ca&ncel"), this);
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new HintBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFocusPolicy(Qt::NoFocus);
     encCity = new EncodeDecode(this);

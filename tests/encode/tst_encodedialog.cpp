@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "WhileOpen.h"
 #include "encode/frmEncDec.h"
+#include "toolkit/ui/HintBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -203,6 +204,26 @@ private Q_SLOTS:
             QTEST(fx.desktop.beeps, "beeps");
             QCOMPARE(dialog.hint(), hint(choiceHint ? frmEncDec::ChoiceHint : frmEncDec::FocusHint));
             QVERIFY(!dialog.CmdOK->isEnabled());
+            dialog.CmdCancel->click();
+        });
+        QVERIFY(pressEncode(fx));
+        QVERIFY(open.ran());
+    }
+
+    // The focus hint is wider than the dialog's status bar: it ends in "…" there and is
+    // whole in the bar's tooltip and for screen readers, as in the main window.
+    void focusHintIsReadableWhole()
+    {
+        FormFixture fx;
+        QVERIFY(fx.load());
+        WhileOpen open([&](frmEncDec& dialog) {
+            auto* bar = qobject_cast<HintBar*>(dialog.StatusBar1);
+            QVERIFY(bar);
+            const QString whole = hint(frmEncDec::FocusHint);
+            QCOMPARE(dialog.hint(), whole);
+            QVERIFY2(bar->shownText().endsWith(u'…'), qPrintable(bar->shownText()));
+            QCOMPARE(bar->toolTip(), whole);
+            QCOMPARE(bar->accessibleDescription(), whole);
             dialog.CmdCancel->click();
         });
         QVERIFY(pressEncode(fx));
