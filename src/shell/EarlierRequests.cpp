@@ -69,9 +69,10 @@ void EarlierRequests::step(int direction)
     while (next >= 0 && next < entries.size() && entries[next].texts == shown)
         next += direction;
     if (next < 0 || next >= entries.size()) {
-        // Past the end the window keeps its entry, and says again which it is.
-        if (m_at >= 0)
-            m_window.notice(m_list.position(m_at, QDateTime::currentDateTime()));
+        // Past the end the window keeps what it shows, and says which entry that is (the
+        // only one, say, just after a start).
+        if (const int here = m_at >= 0 ? m_at : m_list.indexOf(shown); here >= 0)
+            m_window.notice(m_list.position(here, QDateTime::currentDateTime()));
         return;
     }
     m_window.bringBack(entries[next].texts);

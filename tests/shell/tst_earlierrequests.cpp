@@ -68,10 +68,11 @@ private Q_SLOTS:
                 << QStringList{a + " | -", "FQIOSL-LON01SEP=FRA/SOSL | 1 of 2, not sent", a + " | 2 of 2, sent hh:mm",
                                "FQIOSL-LON01SEP=FRA/SOSL | 1 of 2, not sent"};
         }
-        // Closing a window where nothing was typed keeps nothing new.
+        // Closing a window where nothing was typed keeps nothing new; Page Up then has no
+        // other request to bring, and says which one the window shows.
         QTest::newRow("nothing typed, nothing kept")
             << QByteArray() << QStringList{"send " + oneLeg(1), "esc", "restart", "esc", "restart", "up", "look"}
-            << QStringList{a + " | -"};
+            << QStringList{a + " | 1 of 1, sent hh:mm"};
         // The list outlives the window; Page Up past the oldest of the twenty stays there,
         // Page Down past the newest too.
         QTest::newRow("22 sent, 20 kept")
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QTest::newRow("refused by the store")
             << QByteArray() << QStringList{"send " + oneLeg(1), "fill txtDate(0)=05SEP", "share", "esc", "restart", "up",
                                            "look"}
-            << QStringList{"message: " + err::HistoryNotKeptText, a + " | -"};
+            << QStringList{"message: " + err::HistoryNotKeptText, a + " | 1 of 1, sent hh:mm"};
         // A last request edited by hand far past what typing gives: changed and put away, it
         // is too long to be kept (it would take the store past its size); the agent is told.
         QTest::newRow("too long to keep")
