@@ -33,9 +33,12 @@ lengths=$(while IFS= read -r line; do echo "${#line}"; done <<<"$entries" | sort
 [ "$(wc -l <<<"$lengths")" -eq 1 ] || fail "the countries stand in different columns: $lengths"
 ! grep -qE '^ *[A-Z]{2}$' <<<"$(kvx_screen_text)" || fail "a country stands alone on a line"
 
-# A right-to-left override typed into a command is spelled out, not obeyed.
-xdotool type --delay 40 "$(printf 'DAC\u202eLSO')"
-kvx_keys Return
+# A right-to-left override pasted into a command is spelled out, not obeyed. (Pasted:
+# xdotool types a character missing from the keymap by remapping a key, which a busy
+# machine can overtake.)
+printf 'DAC\u202eLSO' | xclip -selection clipboard
+xdotool windowfocus --sync "$KVX_SESSION_WINDOW"
+kvx_keys ctrl+v Return
 kvx_wait 20 kvx_screen_has "> DAC<U+202E>LSO" || fail "the format character was not spelled out"
 
 # Two lines pasted: nothing is run, and the refusal shows where the break was.
