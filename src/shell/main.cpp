@@ -11,6 +11,44 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The window's life, from the start's checks to its closing: every object of ours is
+// gone when it returns, the store written and the instance's lock and socket released.
+int runWindow(QApplication& app, bool quitWhenReady)
+{
+    kvx::QtDesktop desktop;
+    kvx::Desktop::install(&desktop);
+    kvx::BusyWait busyWait;
+    kvx::frmKVX form;
+    // A start that failed has shown why; one handed to the running window has done its job.
+    if (!form.Form_Load())
+        return form.handedOver() && !quitWhenReady ? 0 : 1;
+    if (quitWhenReady)
+        kvx::quitWhenShown(form);
+    app.setQuitOnLastWindowClosed(true);
+    QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
+    return app.exec();
+}
+
+// Qt 6.4 can hang for good taking its Wayland connection down: the connection's event
+// thread waits in wl_display_read_events for a read the main thread never makes, and the
+// main thread waits for that thread. On Wayland the process therefore ends without taking
+// the application down; nothing of ours is left by then.
+int endProcess(int code)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    return code;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // The window matches a pattern a handful of times (the host's answers): compiling each
@@ -66,16 +104,5 @@ int main(int argc, char** argv)
     parser.process(app);
     kvx::DesktopIdentity::apply();
 
-    kvx::QtDesktop desktop;
-    kvx::Desktop::install(&desktop);
-    kvx::BusyWait busyWait;
-    kvx::frmKVX form;
-    // A start that failed has shown why; one handed to the running window has done its job.
-    if (!form.Form_Load())
-        return form.handedOver() && !parser.isSet(quitWhenReady) ? 0 : 1;
-    if (parser.isSet(quitWhenReady))
-        kvx::quitWhenShown(form);
-    app.setQuitOnLastWindowClosed(true);
-    QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
-    return app.exec();
+    return endProcess(runWindow(app, parser.isSet(quitWhenReady)));
 }

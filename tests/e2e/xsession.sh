@@ -146,7 +146,11 @@ kvx_starts_come_up() {
         config=$XDG_CONFIG_HOME
         [ $((i % 2)) -eq 0 ] && config=$restored
         if ! XDG_CONFIG_HOME="$config" timeout 60 "$KVX_BIN/kvx" --quit-when-ready >"$KVX_TMP/out" 2>"$KVX_TMP/err"; then
-            echo "FAIL: start $i of $starts$where did not put its window on the screen" >&2
+            if grep -q '^shown ' "$KVX_TMP/out"; then
+                echo "FAIL: start $i of $starts$where showed its window but did not end" >&2
+            else
+                echo "FAIL: start $i of $starts$where did not put its window on the screen" >&2
+            fi
             cat "$KVX_TMP/err" >&2
             return 1
         fi
