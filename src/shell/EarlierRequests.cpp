@@ -13,12 +13,6 @@ EarlierRequests::EarlierRequests(const QStringList& keys, HistoryWindow window)
 {
 }
 
-void EarlierRequests::load()
-{
-    m_list.load();
-    atRest();
-}
-
 void EarlierRequests::atRest()
 {
     m_rest = m_window.texts();

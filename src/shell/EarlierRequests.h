@@ -21,9 +21,11 @@ class EarlierRequests {
 public:
     EarlierRequests(const QStringList& keys, HistoryWindow window);
 
-    // At the start, once the request is restored: reads the list; the window holds nothing
-    // typed yet.
-    void load();
+    // At the start: reads the list from the open store.
+    void read(QSettings& store) { m_list.read(store); }
+    // At the start, once the request is restored and the focus placed: the window holds
+    // nothing typed yet.
+    void atRest();
     // The request the window shows was sent: it becomes the newest entry, and nothing is
     // typed from here on.
     void sent();
@@ -42,7 +44,6 @@ private:
     [[nodiscard]] bool typed(const QStringList& texts) const;
     // Adds `entry`; false, with the agent told why, when it could not be kept.
     bool keep(HistoryEntry entry);
-    void atRest();
 
     RequestHistory m_list;
     HistoryWindow m_window;

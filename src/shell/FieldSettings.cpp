@@ -79,10 +79,14 @@ void FieldSettings::SaveFieldSettings()
         ErrorDefinitions::Reporter().RaiseError(err::General, AppInfo::exeName(), err::SettingsNotSavedText, problem);
 }
 
-QString FieldSettings::LoadFieldSettings()
+QString FieldSettings::LoadFieldSettings(const std::function<void(QSettings&)>& alsoRead)
 {
     QStringList texts;
-    const QString problem = readStore(AppInfo::name(), [&](QSettings& store) { texts = storedTexts(store, keys()); });
+    const QString problem = readStore(AppInfo::name(), [&](QSettings& store) {
+        texts = storedTexts(store, keys());
+        if (alsoRead)
+            alsoRead(store);
+    });
     setTexts(texts);
     return problem;
 }

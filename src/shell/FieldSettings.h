@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <vector>
+
+class QSettings;
 
 namespace kvx {
 
@@ -23,8 +26,9 @@ public:
     // change handling, destinations first. An unreadable store gives empty fields; one
     // that must not be read gives them too, and the message naming the file and the
     // reason is returned (empty when there is nothing to tell), for the caller to show
-    // once the window is loaded.
-    [[nodiscard]] QString LoadFieldSettings();
+    // once the window is loaded. `alsoRead` reads what else the start needs from the same
+    // open store.
+    [[nodiscard]] QString LoadFieldSettings(const std::function<void(QSettings&)>& alsoRead = {});
     // Sets every field to its text in `texts` (store order; missing ones empty) the way
     // LoadFieldSettings does.
     void setTexts(const QStringList& texts);

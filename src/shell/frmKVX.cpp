@@ -320,7 +320,7 @@ bool frmKVX::Form_Load()
         show();
         activateWindow();
         QApplication::setActiveWindow(this);
-        storeProblem = FieldSettings(grid, options).LoadFieldSettings();
+        storeProblem = FieldSettings(grid, options).LoadFieldSettings([this](QSettings& store) { m_earlier->read(store); });
         if (options.txtSales->text().isEmpty()) {
             // The window is shown but not yet painted. Waiting in the event loop would paint
             // it now and again once the point of sale and the focus are set: a quick answer
@@ -330,7 +330,7 @@ bool frmKVX::Form_Load()
         }
         placeStartFocus(grid, *m_input);
         m_ok->requestRestored();
-        m_earlier->load();
+        m_earlier->atRest();
     } catch (...) {
         ShowFatalError();
         return false;

@@ -46,12 +46,7 @@ QList<HistoryEntry> readEntries(QSettings& store, const QStringList& keys)
 
 RequestHistory::RequestHistory(QStringList keys) : m_keys(std::move(keys)) {}
 
-void RequestHistory::load()
-{
-    m_entries.clear();
-    // A store that must not be read is told of by the start, which reads it first.
-    (void)readStore(AppInfo::name(), [this](QSettings& store) { m_entries = readEntries(store, m_keys); });
-}
+void RequestHistory::read(QSettings& store) { m_entries = readEntries(store, m_keys); }
 
 QString RequestHistory::add(HistoryEntry entry)
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 namespace kvx {
 
 struct HistoryEntry {
@@ -29,9 +31,10 @@ public:
     // `keys`: every field's key, in the store's order.
     explicit RequestHistory(QStringList keys);
 
-    // Reads the list from the store. A store that must not be read gives none; an entry
-    // that holds nothing, or more than MaxEntryChars, is left out.
-    void load();
+    // Reads the list from the store, opened by the caller under the store's rules (the
+    // start reads it once for the last request and the list). An entry that holds
+    // nothing, or more than MaxEntryChars, is left out.
+    void read(QSettings& store);
     // Puts `entry` first, drops an equal one further down and keeps the newest Capacity,
     // in the store too. Why it could not be stored, or empty; an entry too long to be
     // stored is not listed either.

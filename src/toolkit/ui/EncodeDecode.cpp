@@ -5,6 +5,7 @@
 #include "toolkit/HostSession.h"
 #include "toolkit/LetterFold.h"
 #include "toolkit/PricingRequest.h"
+#include "toolkit/ShownText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,8 +78,7 @@ void EncodeDecode::openList()
         // the screen.
         constexpr int Quoted = 24;
         const QString typed = text().trimmed();
-        showReason(tr("No city or airport matches \"%1\".")
-                       .arg(typed.size() > Quoted ? typed.left(Quoted) + QChar(0x2026) : typed));
+        showReason(tr("No city or airport matches \"%1\".").arg(quotedExcerpt(typed, Quoted)));
         return;
     }
     m_list->clear();
